@@ -1,0 +1,330 @@
+-- The dictionary catalog: what every dictionary database carries before its
+-- creation scripts run. Schema "system" holds the dictionary's properties,
+-- table properties, referential rules and the link registry; the platform
+-- procedures that the scripts and tools call live beside them.
+-- Runs once, in one transaction, as the administrator, on a new database.
+
+REVOKE ALL ON SCHEMA public FROM PUBLIC;
+DO $$ BEGIN
+    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
+END $$;
+ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
+
+CREATE SCHEMA system;
+GRANT USAGE ON SCHEMA system TO PUBLIC;
+
+-- One row: the dictionary's properties, typed.
+CREATE TABLE system.dictionary (
+    name                    text     NOT NULL DEFAULT current_database(),
+    version_major           smallint NOT NULL DEFAULT 0,
+    version_minor           smallint NOT NULL DEFAULT 0,
+    default_table_path      text,
+    temp_table_path         text,
+    log_in_required         boolean  NOT NULL DEFAULT true,
+    verify_access_rights    boolean  NOT NULL DEFAULT true,
+    -- never the key itself: the SCRAM verifier of the administrator password
+    encrypt_table_password  text,
+    encrypt_new_table       boolean  NOT NULL DEFAULT false,
+    enable_internet         boolean  NOT NULL DEFAULT false,
+    internet_security_level smallint,
+    max_failed_attempts     integer  NOT NULL DEFAULT 0,
+    logins_disabled         boolean  NOT NULL DEFAULT false,
+    logins_disabled_msg     text,
+    comment                 text,
+    user_defined_prop       text,
+    fts_delimiters          text,
+    fts_noise_words         text,
+    fts_drop_chars          text,
+    fts_conditional_chars   text,
+    encrypt_indexes         boolean  NOT NULL DEFAULT false,
+    query_log_table         text,
+    encrypt_communication   boolean  NOT NULL DEFAULT false,
+    disable_dll_caching     boolean  NOT NULL DEFAULT false,
+    one_row                 boolean  NOT NULL DEFAULT true PRIMARY KEY CHECK (one_row)
+);
+INSERT INTO system.dictionary DEFAULT VALUES;
+REVOKE ALL ON system.dictionary FROM PUBLIC;
+GRANT SELECT (name, version_major, version_minor, comment, user_defined_prop,
+              logins_disabled, logins_disabled_msg) ON system.dictionary TO PUBLIC;
+
+CREATE TABLE system.iota (iota integer PRIMARY KEY CHECK (iota = 1));
+INSERT INTO system.iota VALUES (1);
+GRANT SELECT ON system.iota TO PUBLIC;
+
+-- Table properties as the scripts set them (primary-key tag, default index,
+-- memo block size, ...), one row per table and property.
+CREATE TABLE system.table_properties (
+    table_name text NOT NULL,
+    property   text NOT NULL,
+    value      text,
+    PRIMARY KEY (table_name, property)
+);
+GRANT SELECT ON system.table_properties TO PUBLIC;
+
+-- Referential rules with their custom texts.
+CREATE TABLE system.referential_rules (
+    name           text PRIMARY KEY,
+    ord            integer GENERATED ALWAYS AS IDENTITY,
+    parent_table   text NOT NULL,
+    child_table    text NOT NULL,
+    child_tag      text NOT NULL,
+    no_parent_text text,
+    cascade_text   text
+);
+GRANT SELECT ON system.referential_rules TO PUBLIC;
+
+-- Links to other dictionaries; the path is relative to this dictionary's file.
+CREATE TABLE system.links (
+    alias      text PRIMARY KEY,
+    path       text NOT NULL,
+    is_global  boolean NOT NULL,
+    user_name  text NOT NULL
+);
+GRANT SELECT ON system.links TO PUBLIC;
+
+CREATE VIEW system.users AS
+    SELECT r.rolname::text AS name,
+           shobj_description(r.oid, 'pg_authid') AS comment
+      FROM pg_roles r
+     WHERE r.rolcanlogin AND NOT r.rolsuper AND r.rolname !~ '^pg_';
+GRANT SELECT ON system.users TO PUBLIC;
+
+CREATE VIEW system.usergroupmembers AS
+    SELECT u.rolname::text AS user_name, g.rolname::text AS group_name
+      FROM pg_auth_members m
+      JOIN pg_roles u ON u.oid = m.member
+      JOIN pg_roles g ON g.oid = m.roleid
+     WHERE u.rolcanlogin AND NOT g.rolcanlogin AND g.rolname !~ '^pg_';
+GRANT SELECT ON system.usergroupmembers TO PUBLIC;
+
+-- A field rule that reports its own message: CHECK (system.field_rule(<ok>, '<message>')).
+-- Immutable, so usable in CHECK constraints; raises instead of returning false
+-- so that the client sees the rule's text rather than the constraint's name.
+CREATE FUNCTION system.field_rule(ok boolean, message text, code text DEFAULT '23514')
+RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+    IF ok IS NOT TRUE THEN
+        RAISE EXCEPTION USING ERRCODE = code, MESSAGE = message;
+    END IF;
+    RETURN true;
+END $$;
+GRANT EXECUTE ON FUNCTION system.field_rule(boolean, text, text) TO PUBLIC;
+
+-- Sets one dictionary property by its name (any letter case).
+CREATE FUNCTION system.sp_modifydatabase(property text, value text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    col text := lower(property);
+    v   text := value;
+BEGIN
+    IF col IN ('one_row', 'name') OR NOT EXISTS (
+        SELECT FROM pg_attribute
+         WHERE attrelid = 'system.dictionary'::regclass AND attname = col AND attnum > 0)
+    THEN
+        RAISE EXCEPTION USING ERRCODE = '42704',
+            MESSAGE = format('Neznáma vlastnosť databázy: %s', property);
+    END IF;
+    IF v = '' THEN
+        v := NULL;
+    END IF;
+    -- json_populate_record gives the column's own type conversion ("True", "5", ...)
+    EXECUTE format('UPDATE system.dictionary d SET %1$I = r.%1$I '
+                   'FROM json_populate_record(NULL::system.dictionary, json_build_object(%1$L, $1)) r',
+                   col)
+      USING v;
+    IF col = 'logins_disabled' THEN
+        -- superusers (the administrator) are not bound by the limit
+        EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
+                       CASE WHEN v ILIKE 't%' OR v ILIKE 'y%' OR v = '1' THEN 0 ELSE -1 END);
+    END IF;
+END $$;
+
+-- Records one table property; a comment also becomes the table's own comment.
+CREATE FUNCTION system.sp_modifytableproperty(table_name text, property text, value text,
+                                               validation text DEFAULT NULL, fail_table text DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
+BEGIN
+    IF to_regclass(table_name) IS NULL THEN
+        RAISE EXCEPTION USING ERRCODE = '42P01', MESSAGE = format('Tabuľka %s neexistuje', table_name);
+    END IF;
+    INSERT INTO system.table_properties AS p VALUES (lower(table_name), lower(property), value)
+        ON CONFLICT ON CONSTRAINT table_properties_pkey DO UPDATE SET value = excluded.value;
+    IF lower(property) = 'comment' THEN
+        EXECUTE format('COMMENT ON TABLE %s IS %L', to_regclass(table_name), value);
+    END IF;
+END $$;
+
+-- Columns of an index tag (<table>_<tag>), in key order.
+CREATE FUNCTION system.tag_columns(table_name text, tag text)
+RETURNS text[]
+LANGUAGE sql STABLE SET search_path = pg_catalog, public AS $$
+    SELECT array_agg(a.attname::text ORDER BY k.ord)
+      FROM pg_index i
+      CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord)
+      JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum
+     WHERE i.indexrelid = to_regclass(lower(table_name || '_' || tag))
+$$;
+
+-- Creates a referential rule: a foreign key (update cascades, delete restricts)
+-- plus, where the rule has texts, two small triggers that refuse with those
+-- texts before the key itself would refuse with the server's own words.
+CREATE FUNCTION system.sp_createreferentialintegrity(
+    rule_name text, parent_table text, child_table text, child_tag text,
+    update_rule integer, delete_rule integer, fail_table text,
+    no_parent_text text, cascade_text text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
+DECLARE
+    parent    regclass := to_regclass(lower(parent_table));
+    child     regclass := to_regclass(lower(child_table));
+    pk_cols   text[];
+    fk_cols   text[];
+    rule      text := lower(rule_name);
+    match_new text;
+    match_old text;
+BEGIN
+    IF update_rule <> 1 OR delete_rule <> 2 THEN
+        RAISE EXCEPTION USING ERRCODE = '0A000',
+            MESSAGE = 'Podporované je len kaskádové aktualizovanie a obmedzené mazanie';
+    END IF;
+    SELECT array_agg(a.attname::text ORDER BY k.ord) INTO pk_cols
+      FROM pg_constraint c
+      CROSS JOIN LATERAL unnest(c.conkey) WITH ORDINALITY AS k(attnum, ord)
+      JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = k.attnum
+     WHERE c.conrelid = parent AND c.contype IN ('p', 'u')
+       AND c.conname = (SELECT lower(parent_table) || '_' || lower(value)
+                          FROM system.table_properties
+                         WHERE system.table_properties.table_name = lower(parent_table)
+                           AND system.table_properties.property = 'table_primary_key');
+    fk_cols := system.tag_columns(child_table, child_tag);
+    IF pk_cols IS NULL OR fk_cols IS NULL OR cardinality(pk_cols) <> cardinality(fk_cols) THEN
+        RAISE EXCEPTION USING ERRCODE = '42P10',
+            MESSAGE = format('Referenčná integrita %s: kľúč rodiča alebo značka %s nenájdené', rule_name, child_tag);
+    END IF;
+
+    EXECUTE format('ALTER TABLE %s ADD CONSTRAINT %I FOREIGN KEY (%s) REFERENCES %s (%s) '
+                   'ON UPDATE CASCADE ON DELETE RESTRICT',
+                   child, rule,
+                   (SELECT string_agg(quote_ident(c), ', ') FROM unnest(fk_cols) c),
+                   parent,
+                   (SELECT string_agg(quote_ident(c), ', ') FROM unnest(pk_cols) c));
+    INSERT INTO system.referential_rules (name, parent_table, child_table, child_tag, no_parent_text, cascade_text)
+    VALUES (rule, lower(parent_table), lower(child_table), lower(child_tag),
+            NULLIF(no_parent_text, ''), NULLIF(cascade_text, ''));
+
+    -- parent.pk = NEW.fk / OLD.pk = child.fk, column by column
+    SELECT string_agg(format('p.%I = NEW.%I', p, f), ' AND '),
+           string_agg(format('c.%I = OLD.%I', f, p), ' AND ')
+      INTO match_new, match_old
+      FROM unnest(pk_cols, fk_cols) AS u(p, f);
+
+    -- "zz_" sorts the checks after the table's own BEFORE triggers
+    IF NULLIF(no_parent_text, '') IS NOT NULL THEN
+        EXECUTE format($f$
+            CREATE FUNCTION system.%1$I() RETURNS trigger
+            LANGUAGE plpgsql SET search_path = pg_catalog, public AS $b$
+            BEGIN
+                IF num_nonnulls(%2$s) = %3$s
+                   AND NOT EXISTS (SELECT FROM %4$s p WHERE %5$s) THEN
+                    RAISE EXCEPTION USING ERRCODE = '23503', MESSAGE = %6$L,
+                          CONSTRAINT = %7$L, TABLE = %8$L;
+                END IF;
+                RETURN NEW;
+            END $b$;
+            $f$,
+            'ri_' || rule || '_parent',
+            (SELECT string_agg('NEW.' || quote_ident(f), ', ') FROM unnest(fk_cols) f),
+            cardinality(fk_cols), parent, match_new, no_parent_text, rule, lower(child_table));
+        EXECUTE format('CREATE TRIGGER %I BEFORE INSERT OR UPDATE OF %s ON %s '
+                       'FOR EACH ROW EXECUTE FUNCTION system.%I()',
+                       'zz_ri_' || rule,
+                       (SELECT string_agg(quote_ident(f), ', ') FROM unnest(fk_cols) f),
+                       child, 'ri_' || rule || '_parent');
+    END IF;
+    IF NULLIF(cascade_text, '') IS NOT NULL THEN
+        EXECUTE format($f$
+            CREATE FUNCTION system.%1$I() RETURNS trigger
+            LANGUAGE plpgsql SET search_path = pg_catalog, public AS $b$
+            BEGIN
+                IF EXISTS (SELECT FROM %2$s c WHERE %3$s) THEN
+                    RAISE EXCEPTION USING ERRCODE = '23503', MESSAGE = %4$L,
+                          CONSTRAINT = %5$L, TABLE = %6$L;
+                END IF;
+                RETURN OLD;
+            END $b$;
+            CREATE TRIGGER %7$I BEFORE DELETE ON %8$s
+                FOR EACH ROW EXECUTE FUNCTION system.%1$I();
+            $f$,
+            'ri_' || rule || '_children', child, match_old, cascade_text, rule,
+            lower(parent_table), 'zz_ri_' || rule, parent);
+    END IF;
+END $$;
+
+-- Creates a link to another dictionary: a postgres_fdw server named after the
+-- alias, a mapping for every user that logs in as link_user, and a schema of the
+-- same name for the linked tables. The server is bound to the linked database
+-- later, by system.bind_link, once the linked dictionary file has been read.
+CREATE FUNCTION system.sp_createlink(alias text, linked_path text, is_global boolean,
+                                     authenticate_active_user boolean, path_is_static boolean,
+                                     link_user text, link_password text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
+DECLARE
+    srv text := lower(alias);
+BEGIN
+    CREATE EXTENSION IF NOT EXISTS postgres_fdw WITH SCHEMA public;
+    EXECUTE format('CREATE SERVER %I FOREIGN DATA WRAPPER postgres_fdw '
+                   'OPTIONS (dbname %L, host %L, port %L, fetch_size %L)',
+                   srv, '', split_part(current_setting('unix_socket_directories'), ',', 1),
+                   current_setting('port'), '1000');
+    EXECUTE format('CREATE USER MAPPING FOR PUBLIC SERVER %I OPTIONS (user %L, password %L)',
+                   srv, link_user, link_password);
+    EXECUTE format('CREATE SCHEMA %I', srv);
+    INSERT INTO system.links VALUES (srv, linked_path, is_global, link_user);
+END $$;
+
+-- Points a link at the database that its dictionary file names. The server
+-- reaches itself through its own socket, so this works for a local and a remote server.
+CREATE FUNCTION system.bind_link(alias text, database_name text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+    EXECUTE format('ALTER SERVER %I OPTIONS (SET dbname %L, SET host %L, SET port %L)',
+                   lower(alias), database_name,
+                   split_part(current_setting('unix_socket_directories'), ',', 1),
+                   current_setting('port'));
+END $$;
+
+-- Switch the user triggers of every table off or on. The referential rules stay
+-- in force: their keys are not triggers of ours, and their text checks stay on.
+CREATE FUNCTION system.set_triggers(enabled boolean)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT DISTINCT tg.tgrelid::regclass AS tab, tg.tgname
+          FROM pg_trigger tg
+          JOIN pg_class c ON c.oid = tg.tgrelid
+         WHERE NOT tg.tgisinternal
+           AND c.relnamespace = 'public'::regnamespace
+           AND tg.tgname NOT LIKE 'zz\_ri\_%'
+    LOOP
+        EXECUTE format('ALTER TABLE %s %s TRIGGER %I', t.tab,
+                       CASE WHEN enabled THEN 'ENABLE' ELSE 'DISABLE' END, t.tgname);
+    END LOOP;
+END $$;
+
+CREATE FUNCTION public.sp_disabletriggers(object_name text, parent_name text,
+                                          all_tables boolean, options integer)
+RETURNS void
+LANGUAGE sql SET search_path = pg_catalog AS $$ SELECT system.set_triggers(false) $$;
+
+CREATE FUNCTION public.sp_enabletriggers(object_name text, parent_name text,
+                                         all_tables boolean, options integer)
+RETURNS void
+LANGUAGE sql SET search_path = pg_catalog AS $$ SELECT system.set_triggers(true) $$;
