@@ -5,9 +5,6 @@
 -- Runs once, in one transaction, as the administrator, on a new database.
 
 REVOKE ALL ON SCHEMA public FROM PUBLIC;
-DO $$ BEGIN
-    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
-END $$;
 ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
 
 CREATE SCHEMA system;
@@ -111,6 +108,18 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION system.field_rule(boolean, text, text) TO PUBLIC;
 
+-- What lives on the database itself rather than in its catalog; a database
+-- copied from a template loses it, so copies call this again.
+CREATE FUNCTION system.apply_database_settings()
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
+    -- superusers (the administrator) are not bound by the limit
+    EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
+                   CASE WHEN (SELECT logins_disabled FROM system.dictionary) THEN 0 ELSE -1 END);
+END $$;
+
 -- Sets one dictionary property by its name (any letter case).
 CREATE FUNCTION system.sp_modifydatabase(property text, value text)
 RETURNS void
@@ -135,9 +144,7 @@ BEGIN
                    col)
       USING v;
     IF col = 'logins_disabled' THEN
-        -- superusers (the administrator) are not bound by the limit
-        EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
-                       CASE WHEN v ILIKE 't%' OR v ILIKE 'y%' OR v = '1' THEN 0 ELSE -1 END);
+        PERFORM system.apply_database_settings();
     END IF;
 END $$;
 
@@ -328,3 +335,5 @@ CREATE FUNCTION public.sp_enabletriggers(object_name text, parent_name text,
                                          all_tables boolean, options integer)
 RETURNS void
 LANGUAGE sql SET search_path = pg_catalog AS $$ SELECT system.set_triggers(true) $$;
+
+SELECT system.apply_database_settings();

@@ -1,0 +1,193 @@
+// robyv: the command-line companion for administrators and scripts.
+//   robyv server start|stop|status [--conn 0|1]
+//   robyv create-population PATH [--conn 0|1]
+//   robyv create-codelist PATH [--conn 0|1]
+//   robyv version PATH [--conn 0|1]
+//   robyv psql PATH [psql arguments...]
+// Exit codes: 0 success, 1 failure, 2 usage.
+
+#include "creation.h"
+#include "db/connection.h"
+#include "db/dictionary.h"
+#include "db/server.h"
+#include "error.h"
+#include "error_text.h"
+#include "settings.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace robyv;
+
+namespace {
+
+constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+
+int usage(const std::string& why) {
+    std::cerr << "robyv: " << why << "\n"
+              << "usage: robyv server start|stop|status [--conn 0|1]\n"
+              << "       robyv create-population PATH [--conn 0|1]\n"
+              << "       robyv create-codelist PATH [--conn 0|1]\n"
+              << "       robyv version PATH [--conn 0|1]\n"
+              << "       robyv psql PATH [psql arguments...]\n";
+    return kUsage;
+}
+
+struct Parsed {
+    std::vector<std::string> positional;
+    ServerKind kind = ServerKind::Local;
+};
+
+// Positional arguments and --conn; anything else is a usage error.
+std::optional<Parsed> parse(const std::vector<std::string>& args, std::string& why) {
+    Parsed p;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--conn") {
+            if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "1")) {
+                why = "--conn takes 0 (local server) or 1 (remote server)";
+                return std::nullopt;
+            }
+            p.kind = args[++i] == "1" ? ServerKind::Remote : ServerKind::Local;
+        } else if (a.rfind("--", 0) == 0 || (a.size() > 1 && a[0] == '-')) {
+            why = "unknown option " + a;
+            return std::nullopt;
+        } else {
+            p.positional.push_back(a);
+        }
+    }
+    return p;
+}
+
+class ConsoleObserver : public wizard::CreationObserver {
+public:
+    explicit ConsoleObserver(const wizard::CreatorDefinition& c) : creator_(c) {}
+    void rowStarted(std::size_t) override {}
+    void rowFinished(std::size_t row, bool ok) override {
+        std::cout << "[" << row + 1 << "/" << creator_.rows.size() << "] " << creator_.rows[row].idleCaption
+                  << (ok ? " ... OK" : " ... CHYBA") << std::endl;
+    }
+    void memoLine(const std::string& line) override { std::cout << line << std::endl; }
+    void errorBox(const std::string&) override {}  // the memo line carries the same text
+    void failureDetail(const std::string& text) override { std::cerr << "server: " << text << std::endl; }
+
+private:
+    const wizard::CreatorDefinition& creator_;
+};
+
+int server(const Parsed& p) {
+    if (p.positional.size() != 2) return usage("server needs start, stop or status");
+    const std::string& verb = p.positional[1];
+    const db::Server srv = db::Server::fromSettings(p.kind);
+    if (verb == "status") {
+        bool running;
+        if (p.kind == ServerKind::Local) {
+            running = srv.local().isRunning();
+        } else {
+            const auto params = srv.parameters("postgres", "", "");
+            std::vector<const char*> k, v;
+            for (const auto& [key, value] : params)
+                if (key != "user" && key != "password") {
+                    k.push_back(key.c_str());
+                    v.push_back(value.c_str());
+                }
+            k.push_back(nullptr);
+            v.push_back(nullptr);
+            running = PQpingParams(k.data(), v.data(), 0) == PQPING_OK;
+        }
+        std::cout << (running ? "running" : "not running") << ": " << srv.describe() << "\n";
+        return running ? kOk : kFailed;
+    }
+    if (p.kind != ServerKind::Local) return usage("only the local server (--conn 0) can be started or stopped");
+    if (verb == "start") {
+        srv.prepare(Secrets::load().adminPassword);
+        std::cout << "running: " << srv.describe() << "\n";
+        return kOk;
+    }
+    if (verb == "stop") {
+        srv.local().stop();
+        std::cout << "stopped\n";
+        return kOk;
+    }
+    return usage("server needs start, stop or status");
+}
+
+int create(const Parsed& p, const wizard::CreatorDefinition& creator) {
+    if (p.positional.size() != 2) return usage(p.positional[0] + " needs one PATH");
+    ConsoleObserver observer(creator);
+    const wizard::CreationTarget target{p.positional[1], p.kind, /*scriptsOnPath=*/true};
+    switch (wizard::RunCreation(creator, target, Secrets::load(), observer)) {
+    case wizard::Outcome::Created:
+        return kOk;
+    case wizard::Outcome::AlreadyExists:
+        std::cerr << "robyv: " << p.positional[1] << " already exists; nothing done\n";
+        return kFailed;
+    default:
+        return kFailed;
+    }
+}
+
+int version(const Parsed& p) {
+    if (p.positional.size() != 2) return usage("version needs one PATH");
+    const db::Server srv = db::Server::fromSettings(p.kind);
+    db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, Secrets::load().adminPassword);
+    const db::Version v = c.version();
+    std::cout << v.major << "." << v.minor << "\n";
+    return kOk;
+}
+
+int psql(const std::vector<std::string>& args) {
+    if (args.size() < 2) return usage("psql needs a PATH");
+    const db::Server srv = db::Server::fromSettings(db::DictionaryFile::read(args[1]).server);
+    const std::string password = Secrets::load().adminPassword;
+    srv.prepare(password);
+    const auto params = srv.parameters(db::DictionaryFile::read(args[1]).database, db::kAdminUser, password);
+    // libpq's environment carries everything, the password included, so none of it shows in ps.
+    static const std::vector<std::pair<std::string, std::string>> envNames{
+        {"host", "PGHOST"}, {"port", "PGPORT"}, {"dbname", "PGDATABASE"}, {"user", "PGUSER"},
+        {"password", "PGPASSWORD"}, {"sslmode", "PGSSLMODE"}, {"sslrootcert", "PGSSLROOTCERT"}};
+    for (const auto& [key, value] : params)
+        for (const auto& [k, env] : envNames)
+            if (k == key) setenv(env.c_str(), value.c_str(), 1);
+    std::vector<std::string> argv{"psql"};
+    argv.insert(argv.end(), args.begin() + 2, args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    std::error_code ec;
+    const auto own = db::LocalServer::binDirectory() / "psql";
+    execv(own.c_str(), cargv.data());
+    execvp("psql", cargv.data());
+    std::cerr << "robyv: psql: " << std::strerror(errno) << "\n";
+    return kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") return usage("no command");
+    try {
+        if (args[0] == "psql") return psql(args);
+        std::string why;
+        const auto p = parse(args, why);
+        if (!p) return usage(why);
+        const std::string& cmd = p->positional[0];
+        if (cmd == "server") return server(*p);
+        if (cmd == "create-population") return create(*p, wizard::PopulationCreator());
+        if (cmd == "create-codelist") return create(*p, wizard::CodeListCreator());
+        if (cmd == "version") return version(*p);
+        return usage("unknown command " + cmd);
+    } catch (const DbError& e) {
+        std::cerr << "robyv: " << AdsErrorText(e.clientCode()) << " " << e.what() << "\n";
+        return kFailed;
+    } catch (const Error& e) {
+        std::cerr << "robyv: " << e.what() << "\n";
+        return kFailed;
+    }
+}

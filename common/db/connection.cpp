@@ -1,0 +1,245 @@
+#include "connection.h"
+
+#include "../text.h"
+#include "dictionary.h"
+#include "errors.h"
+#include "sql/embedded.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace fs = std::filesystem;
+
+namespace robyv::db {
+
+Connection::Connection(PgConnPtr conn, std::string database, std::string user, fs::path dictionaryPath)
+    : conn_(std::move(conn)), database_(std::move(database)), user_(std::move(user)),
+      dictionaryPath_(std::move(dictionaryPath)) {}
+
+Connection Connection::openDatabase(const Server& server, const std::string& database, const std::string& user,
+                                    const std::string& password) {
+    server.prepare(user == kAdminUser ? password : std::string());
+    const ConnectionParameters params = server.parameters(database, user, password);
+    std::vector<const char*> keys, values;
+    for (const auto& [k, v] : params) {
+        keys.push_back(k.c_str());
+        values.push_back(v.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PgConnPtr conn(PQconnectdbParams(keys.data(), values.data(), 0));
+    if (!conn || PQstatus(conn.get()) != CONNECTION_OK) ThrowConnectError(conn.get());
+    // Notices (drop ... skipping) are for people at a console, not for the tools.
+    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
+    return Connection(std::move(conn), database, user, {});
+}
+
+Connection Connection::openFolder(const Server& server, const std::string& adminPassword) {
+    return openDatabase(server, "postgres", kAdminUser, adminPassword);
+}
+
+Connection Connection::openDictionary(const Server& server, const fs::path& path, const std::string& user,
+                                      const std::string& password) {
+    const fs::path file(path);
+    const DictionaryFile dict = DictionaryFile::read(file);
+    Connection c = openDatabase(server, dict.database, user, password);
+    c.dictionaryPath_ = fs::absolute(file);
+    if (user == kAdminUser) c.bindLinks();
+    return c;
+}
+
+Connection Connection::openAlias(const Server& server, const std::string& alias, const std::string& user,
+                                 const std::string& password) {
+    return openDictionary(server, ResolveAlias(alias), user, password);
+}
+
+PGconn* Connection::handle() const {
+    if (!conn_) throw DbError(kSqlError, 0, "Spojenie s databázou nie je otvorené");
+    return conn_.get();
+}
+
+Result Connection::execute(std::string_view sql) {
+    return execute(sql, {});
+}
+
+Result Connection::execute(std::string_view sql, const Params& params) {
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    const std::string text(sql);
+    PgResultPtr r(params.empty() ? PQexec(handle(), text.c_str())
+                                 : PQexecParams(handle(), text.c_str(), static_cast<int>(values.size()), nullptr,
+                                                values.data(), nullptr, nullptr, 0));
+    const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    // a script of comments only is an empty query, and fine
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        ThrowStatementError(r.get(), conn_.get());
+    return Result(std::move(r));
+}
+
+void Connection::runScript(std::string_view script, const SessionSettings& settings) {
+    execute("BEGIN");
+    try {
+        for (const auto& [name, value] : settings) execute("SELECT set_config($1, $2, true)", {name, value});
+        execute(script);
+        execute("COMMIT");
+    } catch (...) {
+        if (conn_ && PQtransactionStatus(conn_.get()) != PQTRANS_IDLE) {
+            PgResultPtr(PQexec(conn_.get(), "ROLLBACK"));
+        }
+        throw;
+    }
+}
+
+std::vector<std::string> Connection::tableNames() {
+    const Result r = execute(
+        "SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace "
+        "AND c.relkind IN ('r', 'p') ORDER BY c.oid");
+    std::vector<std::string> names;
+    for (int i = 0; i < r.rows(); ++i) names.emplace_back(r.text(i, 0));
+    return names;
+}
+
+Version Connection::version() {
+    const Result r = execute("SELECT version_major, version_minor FROM system.dictionary");
+    if (r.rows() != 1) throw DbError(kSqlError, 0, "Databáza nemá vlastnosti verzie");
+    return {std::stoi(std::string(r.text(0, 0))), std::stoi(std::string(r.text(0, 1)))};
+}
+
+void Connection::disableTriggers() {
+    execute("SELECT sp_disabletriggers(NULL, NULL, TRUE, 0)");
+}
+
+void Connection::enableTriggers() {
+    execute("SELECT sp_enabletriggers(NULL, NULL, TRUE, 0)");
+}
+
+void Connection::bindLinks() {
+    if (dictionaryPath_.empty()) return;
+    const Result links = execute(
+        "SELECT l.alias, l.path, (SELECT o.option_value FROM pg_foreign_server s, "
+        "pg_options_to_table(s.srvoptions) o WHERE s.srvname = l.alias AND o.option_name = 'dbname') "
+        "FROM system.links l WHERE to_regclass('system.links') IS NOT NULL");
+    for (int i = 0; i < links.rows(); ++i) {
+        const fs::path target = ResolveDictionaryPath(std::string(links.text(i, 1)), dictionaryPath_.parent_path());
+        if (!DictionaryExists(target)) continue;  // bound when it appears
+        const std::string database = DictionaryFile::read(target).database;
+        if (links.value(i, 2) != database)
+            execute("SELECT system.bind_link($1, $2)", {std::string(links.text(i, 0)), database});
+    }
+}
+
+std::string Connection::passwordVerifier(const std::string& password, const std::string& role) {
+    char* v = PQencryptPasswordConn(handle(), password.c_str(), role.c_str(), "scram-sha-256");
+    if (!v) throw DbError(kSqlError, 0, "Heslo sa nedá zašifrovať");
+    std::string out(v);
+    PQfreemem(v);
+    return out;
+}
+
+SessionSettings ScriptSecrets(Connection& conn, const Secrets& secrets) {
+    return {{"robyv.public_password", secrets.publicPassword},
+            {"robyv.public_verifier", conn.passwordVerifier(secrets.publicPassword, "Public")},
+            {"robyv.admin_verifier", conn.passwordVerifier(secrets.adminPassword, kAdminUser)},
+            {"robyv.admin_initial_verifier", conn.passwordVerifier(secrets.adminInitialPassword, "Admin")}};
+}
+
+namespace {
+
+std::string utcNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+std::string quoteIdent(Connection& c, const std::string& name) {
+    char* q = PQescapeIdentifier(c.handle(), name.c_str(), name.size());
+    if (!q) throw DbError(kSqlError, 0, PQerrorMessage(c.handle()));
+    std::string out(q);
+    PQfreemem(q);
+    return out;
+}
+
+// A fresh database name that the server does not have yet.
+std::string freeDatabaseName(Connection& folder, const fs::path& path) {
+    for (;;) {
+        std::string name = DatabaseNameFor(path);
+        if (folder.execute("SELECT 1 FROM pg_database WHERE datname = $1", {name}).rows() == 0) return name;
+    }
+}
+
+void prepareTargetFile(const fs::path& file) {
+    if (DictionaryExists(file))
+        throw DbError(kSqlError, 0, "Databáza " + file.string() + " už existuje");
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) throw DbError(kSqlError, 0, "Adresár " + file.parent_path().string() + " sa nedá vytvoriť: " + ec.message());
+}
+
+// Writes the dictionary file; without it the new database is of no use, so it goes.
+void finishDictionary(Connection& folder, const fs::path& file, const std::string& database, ServerKind kind) {
+    try {
+        DictionaryFile{database, kind, utcNow()}.write(file);
+    } catch (...) {
+        folder.execute("DROP DATABASE IF EXISTS " + quoteIdent(folder, database) + " WITH (FORCE)");
+        throw;
+    }
+}
+
+}  // namespace
+
+void CreateDictionary(const Server& server, const fs::path& path, const Secrets& secrets) {
+    const fs::path file = fs::absolute(path);
+    prepareTargetFile(file);
+    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    const std::string database = freeDatabaseName(folder, file);
+    const std::string ident = quoteIdent(folder, database);
+    // ICU Slovak collation so that names sort as Slovak readers expect.
+    folder.execute("CREATE DATABASE " + ident +
+                   " TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'sk-SK' LOCALE 'C'");
+    try {
+        Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
+        db.runScript(sql::DictionaryCatalog());
+    } catch (...) {
+        folder.execute("DROP DATABASE IF EXISTS " + ident + " WITH (FORCE)");
+        throw;
+    }
+    finishDictionary(folder, file, database, server.kind());
+}
+
+void CopyDictionary(const Server& server, const fs::path& source, const fs::path& target, const Secrets& secrets) {
+    const fs::path from = fs::absolute(source);
+    const fs::path file = fs::absolute(target);
+    const DictionaryFile src = DictionaryFile::read(from);
+    prepareTargetFile(file);
+    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    const std::string database = freeDatabaseName(folder, file);
+    const std::string ident = quoteIdent(folder, database);
+    folder.execute("CREATE DATABASE " + ident + " TEMPLATE " + quoteIdent(folder, src.database));
+    try {
+        Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
+        // Every table at once, so that keys between them do not stand in the way; no triggers fire.
+        db.runScript(R"sql(
+            DO $$
+            DECLARE
+                tables text;
+            BEGIN
+                SELECT string_agg(c.oid::regclass::text, ', ') INTO tables
+                  FROM pg_class c
+                 WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p');
+                IF tables IS NOT NULL THEN
+                    EXECUTE 'TRUNCATE ' || tables || ' RESTART IDENTITY';
+                END IF;
+                UPDATE system.dictionary SET name = current_database();
+                PERFORM system.apply_database_settings();
+            END $$)sql");
+    } catch (...) {
+        folder.execute("DROP DATABASE IF EXISTS " + ident + " WITH (FORCE)");
+        throw;
+    }
+    finishDictionary(folder, file, database, server.kind());
+}
+
+}  // namespace robyv::db

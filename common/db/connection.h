@@ -1,0 +1,90 @@
+#pragma once
+// A connection to one dictionary (database) or to the server itself.
+
+#include "../error.h"
+#include "../settings.h"
+#include "pg.h"
+#include "server.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace robyv::db {
+
+inline constexpr const char* kAdminUser = "AdsSys";
+
+struct Version {
+    int major = 0;
+    int minor = 0;
+};
+
+using Params = std::vector<std::optional<std::string>>;
+using SessionSettings = std::vector<std::pair<std::string, std::string>>;
+
+class Connection {
+public:
+    // The dictionary at a path; its file names the database.
+    // An administrator connection also re-binds the dictionary's links.
+    static Connection openDictionary(const Server& server, const std::filesystem::path& path,
+                                     const std::string& user, const std::string& password);
+    // The dictionary that an alias of ads.ini names.
+    static Connection openAlias(const Server& server, const std::string& alias, const std::string& user,
+                                const std::string& password);
+    // The server itself (its maintenance database), as the administrator.
+    static Connection openFolder(const Server& server, const std::string& adminPassword);
+    static Connection openDatabase(const Server& server, const std::string& database, const std::string& user,
+                                   const std::string& password);
+
+    Connection(Connection&&) noexcept = default;
+    Connection& operator=(Connection&&) noexcept = default;
+
+    bool isOpen() const noexcept { return conn_ != nullptr; }
+    void close() noexcept { conn_.reset(); }
+
+    Result execute(std::string_view sql);
+    Result execute(std::string_view sql, const Params& params);
+    // A whole script (statements separated by ";") in one transaction: all or
+    // nothing. Session settings are set for that transaction only.
+    void runScript(std::string_view script, const SessionSettings& settings = {});
+
+    std::vector<std::string> tableNames();
+    Version version();
+    void disableTriggers();
+    void enableTriggers();
+    // Points the dictionary's links at the dictionaries their paths name now.
+    void bindLinks();
+
+    const std::string& database() const noexcept { return database_; }
+    const std::filesystem::path& dictionaryPath() const noexcept { return dictionaryPath_; }
+    const std::string& user() const noexcept { return user_; }
+    PGconn* handle() const;
+
+    // SCRAM verifier of a password for a role, made here so that no clear password crosses.
+    std::string passwordVerifier(const std::string& password, const std::string& role);
+
+private:
+    Connection(PgConnPtr conn, std::string database, std::string user, std::filesystem::path dictionaryPath);
+
+    PgConnPtr conn_;
+    std::string database_;
+    std::string user_;
+    std::filesystem::path dictionaryPath_;
+};
+
+// Session settings through which the creation scripts receive the secrets.
+SessionSettings ScriptSecrets(Connection& conn, const Secrets& secrets);
+
+// Creates the database and the dictionary file at the path,
+// with the dictionary catalog. DbError when the dictionary exists already.
+void CreateDictionary(const Server& server, const std::filesystem::path& path, const Secrets& secrets);
+
+// A new dictionary at target with the source's structure, server logic, links
+// and rights, and no rows.
+void CopyDictionary(const Server& server, const std::filesystem::path& source, const std::filesystem::path& target,
+                    const Secrets& secrets);
+
+}  // namespace robyv::db

@@ -1,0 +1,226 @@
+#include "server.h"
+
+#include "../process.h"
+#include "errors.h"
+
+#include <libpq-fe.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace robyv::db {
+namespace {
+
+// Owns a file descriptor holding an exclusive flock; the kernel frees it if we die.
+class DirectoryLock {
+public:
+    explicit DirectoryLock(const fs::path& file) : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ < 0 || flock(fd_, LOCK_EX) != 0)
+            throw DbError(kNoServer, 0, "Zámok servera " + file.string() + " sa nedá získať");
+    }
+    ~DirectoryLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// PostgreSQL refuses to run as root: as root its programs run as the postgres account.
+std::optional<RunAs> serverAccount() {
+    if (geteuid() != 0) return std::nullopt;
+    const passwd* pw = getpwnam("postgres");
+    if (!pw) throw DbError(kNoServer, 0, "Používateľ postgres pre databázový server neexistuje");
+    return RunAs{pw->pw_uid, pw->pw_gid};
+}
+
+void giveTo(const fs::path& p, const std::optional<RunAs>& account) {
+    if (account && chown(p.c_str(), account->uid, account->gid) != 0)
+        throw DbError(kNoServer, 0, "Adresár " + p.string() + " sa nedá odovzdať serveru");
+}
+
+std::string quoteConf(const std::string& v) {
+    std::string out = "'";
+    for (char c : v) out += (c == '\'' ? std::string("''") : std::string(1, c));
+    return out + "'";
+}
+
+void checkRun(const ProcessResult& r, const std::string& what) {
+    if (r.exitCode != 0) throw DbError(kNoServer, 0, what + ": " + r.output);
+}
+
+}  // namespace
+
+LocalServer::LocalServer(fs::path directory) : LocalServer(std::move(directory), Options{}) {}
+LocalServer::LocalServer(fs::path directory, Options options)
+    : dir_(fs::absolute(std::move(directory))), options_(std::move(options)), port_(options_.port) {
+    if (port_ == 0) {
+        std::ifstream recorded(dir_ / "port");
+        if (!(recorded >> port_) || port_ <= 0) port_ = 5432;
+    }
+}
+
+fs::path LocalServer::socketDirectory() const {
+    // A Unix socket path has room for 107 bytes; a deep directory gets a short one under /tmp.
+    const fs::path own = dir_ / "run";
+    const std::string socket = (own / (".s.PGSQL." + std::to_string(port_))).string();
+    if (socket.size() <= 107) return own;
+    return fs::path("/tmp") / ("robyv-" + std::to_string(std::hash<std::string>{}(dir_.string()) % 100000000));
+}
+
+fs::path LocalServer::binDirectory() {
+    const char* env = std::getenv("ROBYV_PG_BINDIR");
+    const std::vector<fs::path> candidates =
+        env && *env ? std::vector<fs::path>{env}
+                    : std::vector<fs::path>{"/usr/lib/postgresql/15/bin", "/usr/local/pgsql/bin"};
+    for (const fs::path& p : candidates) {
+        std::error_code ec;
+        if (fs::exists(p / "pg_ctl", ec) && fs::exists(p / "initdb", ec)) return p;
+    }
+    throw DbError(kNoServer, 0,
+                  "PostgreSQL 15 nie je nainštalovaný (chýbajú programy initdb a pg_ctl; balík postgresql-15)");
+}
+
+bool LocalServer::isInitialised() const {
+    std::error_code ec;
+    return fs::exists(dataDirectory() / "PG_VERSION", ec);
+}
+
+bool LocalServer::isRunning() const {
+    const std::string host = socketDirectory().string(), port = std::to_string(port_);
+    const char* keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char* values[] = {host.c_str(), port.c_str(), "postgres", "5", nullptr};
+    return PQpingParams(keys, values, 0) == PQPING_OK;
+}
+
+void LocalServer::ensureRunning(const std::string& adminPassword) const {
+    if (isRunning()) return;
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    if (ec) throw DbError(kNoServer, 0, "Adresár servera " + dir_.string() + " sa nedá vytvoriť: " + ec.message());
+    const DirectoryLock lock(dir_ / "lock");
+    if (isRunning()) return;  // another process started it while we waited
+    if (!isInitialised()) {
+        // only the administrator's password can make the superuser
+        if (adminPassword.empty())
+            throw DbError(kNoServer, 0, "Lokálny databázový server v " + dir_.string() + " nie je inicializovaný");
+        initialise(adminPassword);
+    }
+    start();
+}
+
+void LocalServer::initialise(const std::string& adminPassword) const {
+    const auto account = serverAccount();
+    giveTo(dir_, account);
+    const fs::path tmp = dir_ / ("data.tmp-" + std::to_string(getpid()));
+    const fs::path pwfile = dir_ / ("pw.tmp-" + std::to_string(getpid()));
+    fs::remove_all(tmp);
+    {
+        const int fd = open(pwfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) throw DbError(kNoServer, 0, "Súbor " + pwfile.string() + " sa nedá vytvoriť");
+        const std::string line = adminPassword + "\n";
+        const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        close(fd);
+        if (!written) throw DbError(kNoServer, 0, "Súbor " + pwfile.string() + " sa nedá zapísať");
+    }
+    giveTo(pwfile, account);
+    const ProcessResult r = RunProcess({(binDirectory() / "initdb").string(), "-D", tmp.string(), "-U", "AdsSys",
+                                        "--pwfile=" + pwfile.string(), "--auth=scram-sha-256", "--locale=C", "-E",
+                                        "UTF8", "--no-instructions"},
+                                       account);
+    fs::remove(pwfile);
+    checkRun(r, "Inicializácia databázového servera zlyhala");
+
+    const fs::path socket = socketDirectory();
+    fs::create_directories(socket);
+    fs::permissions(socket, fs::perms::owner_all, fs::perm_options::replace);
+    giveTo(socket, account);
+    std::ofstream conf(tmp / "postgresql.conf", std::ios::app);
+    conf << "\n# robyv local server\n"
+         << "listen_addresses = ''\n"
+         << "port = " << port_ << "\n"
+         << "unix_socket_directories = " << quoteConf(socket.string()) << "\n"
+         << "unix_socket_permissions = 0700\n"
+         << "password_encryption = 'scram-sha-256'\n";
+    for (const auto& line : options_.extraConfig) conf << line << "\n";
+    conf.close();
+    if (!conf) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
+    std::ofstream(dir_ / "port") << port_ << "\n";
+    fs::rename(tmp, dataDirectory());
+}
+
+void LocalServer::start() const {
+    const auto account = serverAccount();
+    // The socket directory under /tmp may have been cleaned since initialisation.
+    const fs::path socket = socketDirectory();
+    std::error_code ec;
+    if (!fs::exists(socket, ec)) {
+        fs::create_directories(socket);
+        fs::permissions(socket, fs::perms::owner_all, fs::perm_options::replace);
+        giveTo(socket, account);
+    }
+    const ProcessResult r = RunProcess({(binDirectory() / "pg_ctl").string(), "start", "-w", "-t", "120", "-s", "-D",
+                                        dataDirectory().string(), "-l", logFile().string()},
+                                       account);
+    checkRun(r, "Databázový server sa nepodarilo spustiť (" + logFile().string() + ")");
+}
+
+void LocalServer::stop() const {
+    if (!isInitialised()) return;
+    const ProcessResult r = RunProcess(
+        {(binDirectory() / "pg_ctl").string(), "stop", "-w", "-s", "-m", "fast", "-D", dataDirectory().string()},
+        serverAccount());
+    if (r.exitCode != 0 && isRunning()) checkRun(r, "Databázový server sa nepodarilo zastaviť");
+}
+
+Server::Server(ServerKind kind, ServerSettings settings) : kind_(kind), settings_(std::move(settings)) {}
+
+void Server::prepare(const std::string& adminPassword) const {
+    if (kind_ == ServerKind::Local) local().ensureRunning(adminPassword);
+}
+
+ConnectionParameters Server::parameters(const std::string& database, const std::string& user,
+                                        const std::string& password) const {
+    ConnectionParameters p;
+    if (kind_ == ServerKind::Local) {
+        const LocalServer l = local();
+        p = {{"host", l.socketDirectory().string()}, {"port", std::to_string(l.port())}};
+    } else {
+        // Empty host or port: libpq's own environment (PGHOST, PGPORT) decides.
+        if (!settings_.host.empty()) p.emplace_back("host", settings_.host);
+        if (!settings_.port.empty()) p.emplace_back("port", settings_.port);
+        p.emplace_back("sslmode", settings_.sslMode.empty() ? "require" : settings_.sslMode);
+        if (!settings_.sslRootCert.empty()) p.emplace_back("sslrootcert", settings_.sslRootCert);
+    }
+    p.emplace_back("dbname", database);
+    p.emplace_back("user", user);
+    p.emplace_back("password", password);
+    p.emplace_back("connect_timeout", "10");
+    p.emplace_back("client_encoding", "UTF8");
+    p.emplace_back("application_name", "robyv");
+    return p;
+}
+
+std::string Server::describe() const {
+    if (kind_ == ServerKind::Local) {
+        const LocalServer l = local();
+        return "socket " + l.socketDirectory().string() + " port " + std::to_string(l.port());
+    }
+    const char* envHost = std::getenv("PGHOST");
+    const char* envPort = std::getenv("PGPORT");
+    const std::string host = !settings_.host.empty() ? settings_.host : envHost ? envHost : "localhost";
+    const std::string port = !settings_.port.empty() ? settings_.port : envPort ? envPort : "5432";
+    return "host " + host + " port " + port + " (SSL " + (settings_.sslMode.empty() ? "require" : settings_.sslMode) + ")";
+}
+
+}  // namespace robyv::db

@@ -1,0 +1,75 @@
+#pragma once
+// The database servers: the private local server that the layer starts on
+// demand, and a remote server named by the settings.
+
+#include "../settings.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace robyv::db {
+
+using ConnectionParameters = std::vector<std::pair<std::string, std::string>>;
+
+// A private PostgreSQL cluster under one directory: data/, log, lock, and a
+// socket directory. Unix socket only, password logins, superuser AdsSys.
+class LocalServer {
+public:
+    struct Options {
+        std::vector<std::string> extraConfig;  // postgresql.conf lines added at initialisation
+        int port = 0;  // 0: the port recorded at initialisation, else 5432
+    };
+
+    explicit LocalServer(std::filesystem::path directory);
+    LocalServer(std::filesystem::path directory, Options options);
+
+    const std::filesystem::path& directory() const noexcept { return dir_; }
+    std::filesystem::path dataDirectory() const { return dir_ / "data"; }
+    std::filesystem::path logFile() const { return dir_ / "log"; }
+    std::filesystem::path socketDirectory() const;
+    int port() const noexcept { return port_; }
+
+    bool isInitialised() const;
+    bool isRunning() const;
+    // Initialises (once) and starts the server unless it runs. Safe when
+    // several processes call it at once.
+    void ensureRunning(const std::string& adminPassword) const;
+    void stop() const;
+
+    // Folder of the PostgreSQL 15 programs; DbError 6420 when they are missing.
+    static std::filesystem::path binDirectory();
+
+private:
+    void initialise(const std::string& adminPassword) const;
+    void start() const;
+
+    std::filesystem::path dir_;
+    Options options_;
+    int port_;
+};
+
+// Where connections go: the local server (kind 0) or a remote one (kind 1).
+class Server {
+public:
+    Server(ServerKind kind, ServerSettings settings);
+    static Server fromSettings(ServerKind kind) { return Server(kind, ServerSettings::load()); }
+
+    ServerKind kind() const noexcept { return kind_; }
+    const ServerSettings& settings() const noexcept { return settings_; }
+    LocalServer local() const { return LocalServer(settings_.localDirectory); }
+
+    // Starts the local server on demand; nothing for a remote one.
+    void prepare(const std::string& adminPassword) const;
+    ConnectionParameters parameters(const std::string& database, const std::string& user,
+                                    const std::string& password) const;
+    // How to reach it, for people: socket directory or host and port. No secrets.
+    std::string describe() const;
+
+private:
+    ServerKind kind_;
+    ServerSettings settings_;
+};
+
+}  // namespace robyv::db

@@ -1,0 +1,19 @@
+#pragma once
+// SQL scripts embedded in the programs at build time and sent unchanged.
+
+#include <span>
+#include <string_view>
+
+namespace robyv::sql {
+
+struct Script {
+    std::string_view name;  // the step's folder, e.g. "01-tables"
+    std::string_view text;  // the step's files joined in name order
+};
+
+std::string_view DictionaryCatalog();
+// The creation steps in their order of execution.
+std::span<const Script> PopulationScripts();
+std::span<const Script> CodeListScripts();
+
+}  // namespace robyv::sql

@@ -1,0 +1,62 @@
+#include "helpers.h"
+
+#include "db/connection.h"
+#include "error.h"
+#include "error_text.h"
+#include "text.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace robyv {
+
+bool TestConnection(const std::string& path, int connectionType, std::string& message, const Secrets& secrets) {
+    message.clear();
+    if (Trim(path).empty() || (connectionType != 0 && connectionType != 1)) {
+        message = "[Chyba]...Nie sú nastavené parametre pripojenia k databáze !";
+        return false;
+    }
+    try {
+        // A folder connection proves only that the server answers.
+        db::Connection c = db::Connection::openFolder(
+            db::Server::fromSettings(static_cast<ServerKind>(connectionType)), secrets.adminPassword);
+        return c.isOpen();
+    } catch (const DbError& e) {
+        message = AdsErrorText(e.clientCode());
+        return false;
+    }
+}
+
+std::string CsvFieldDefOf(const db::Table& table, UserInterface& ui) {
+    std::string def;
+    for (const db::Field& f : table.fields()) {
+        if (!def.empty()) def += ",";
+        def += f.name;
+        if (f.type != db::FieldType::Char) {
+            char text[256];
+            std::snprintf(text, sizeof text, "%s iny Typ !!!", f.name.c_str());
+            ui.plainBox(text);
+            return {};
+        }
+        def += ":$" + std::to_string(f.size);
+    }
+    return def;
+}
+
+bool EnsureFile(const std::string& targetFolder, const std::string& sourceFolder, const std::string& fileName,
+                UserInterface& ui) {
+    std::error_code ec;
+    const fs::path target(targetFolder + fileName);
+    if (fs::exists(target, ec)) return true;
+    const fs::path source(sourceFolder + fileName);
+    if (fs::exists(source, ec)) {
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+        return !ec;
+    }
+    ui.warningBox("Súbor " + sourceFolder + fileName + " nenájdený");
+    return false;
+}
+
+}  // namespace robyv

@@ -1,0 +1,71 @@
+#pragma once
+// INI settings files (Windows rules: names without regard to case; other
+// sections, keys and comments kept when a value is written), the database
+// client's ads.ini and the secrets.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace robyv {
+
+class IniFile {
+public:
+    // A missing file reads as empty; an unreadable one is a ConfigError.
+    explicit IniFile(std::filesystem::path path);
+    ~IniFile();
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
+
+    std::optional<std::string> value(const std::string& section, const std::string& key) const;
+    std::string value(const std::string& section, const std::string& key, const std::string& fallback) const;
+    std::vector<std::string> keys(const std::string& section) const;
+    void setValue(const std::string& section, const std::string& key, const std::string& value);
+    // Written to a temporary file and renamed over the old one.
+    void save() const;
+    const std::filesystem::path& path() const noexcept { return path_; }
+
+private:
+    struct Impl;
+    std::filesystem::path path_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Folder of the running program.
+std::filesystem::path ProgramDir();
+
+// ads.ini: from the folder named by adsini_path, else the program's folder.
+std::filesystem::path AdsIniPath();
+
+// The path of an alias in section Databases of ads.ini ("path;D" is cut at the
+// ";"); a ConfigError when the alias is not defined.
+std::filesystem::path ResolveAlias(const std::string& alias);
+
+enum class ServerKind { Local = 0, Remote = 1 };
+
+// Section Server of ads.ini, with the environment overrides of the tools.
+struct ServerSettings {
+    std::filesystem::path localDirectory;  // the local server's cluster directory
+    std::string host;                      // remote server; empty: libpq environment
+    std::string port;
+    std::string sslMode = "require";
+    std::string sslRootCert;
+
+    static ServerSettings load();
+};
+
+// Settings that are secrets: read from a file, never shown or logged.
+struct Secrets {
+    std::string adminPassword;         // AdsSys; 8 characters shipped
+    std::string publicPassword;        // Public and the link; 6 characters shipped
+    std::string adminInitialPassword;  // the user Admin's first password
+
+    // ROBYV_SECRETS names the file, else secrets.ini beside the program;
+    // values missing there keep the shipped defaults.
+    static Secrets load();
+    static Secrets shippedDefaults();
+};
+
+}  // namespace robyv

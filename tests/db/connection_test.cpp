@@ -1,0 +1,161 @@
+#include "cluster.h"
+#include "error.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace robyv;
+
+namespace {
+
+test::TestCluster& cluster() { return test::TestCluster::instance(); }
+
+// A new empty dictionary with two related tables.
+fs::path scratch(const std::string& name) {
+    const fs::path path = cluster().freshFolder(name) / "RObyv.add";
+    db::CreateDictionary(cluster().local(), path, cluster().secrets());
+    db::Connection c = cluster().admin(path);
+    c.runScript(R"sql(
+        CREATE TABLE parent (k char(4), CONSTRAINT parent_k PRIMARY KEY (k));
+        SELECT system.sp_modifytableproperty('parent', 'Table_Primary_Key', 'K', 'APPEND_FAIL', 'parentfail');
+        CREATE TABLE child (id int PRIMARY KEY, k char(4), note text NOT NULL DEFAULT '',
+                            n int CHECK (n BETWEEN 0 AND 9));
+        CREATE INDEX child_k ON child (k);
+        SELECT system.sp_createreferentialintegrity('child_parent', 'parent', 'child', 'K', 1, 2, NULL, '', '');
+        CREATE FUNCTION refuse() RETURNS void LANGUAGE plpgsql AS $$
+        BEGIN
+            RAISE EXCEPTION USING ERRCODE = 'R2513', MESSAGE = 'Obean na aktuálnej adrese je prihlásený na trvalý pobyt';
+        END $$;
+        INSERT INTO parent VALUES ('0001');
+        INSERT INTO child VALUES (1, '0001');
+    )sql");
+    return path;
+}
+
+DbError errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no database error";
+    return DbError(0, 0, "");
+}
+
+}  // namespace
+
+TEST(Connection, StatementErrorsMapToClientAndNativeCodes) {
+    db::Connection c = cluster().admin(scratch("mapping"));
+    struct Case {
+        const char* sql;
+        int native;
+    } cases[] = {
+        {"INSERT INTO parent VALUES ('0001')", 7057},
+        {"INSERT INTO child VALUES (2, '0009')", 7076},
+        {"DELETE FROM parent", 5146},
+        {"INSERT INTO child (id, k, note) VALUES (3, '0001', NULL)", 5147},
+        {"INSERT INTO child (id, k, n) VALUES (4, '0001', 10)", 5148},
+        {"SELECT refuse()", 2513},
+        {"SELECT * FROM no_such_table", 2122},
+        {"SELECT no_such_column FROM child", 2121},
+        {"SELEC 1", 0},
+    };
+    for (const auto& [sql, native] : cases) {
+        const DbError e = errorOf([&] { c.execute(sql); });
+        EXPECT_EQ(e.clientCode(), 7200) << sql;
+        EXPECT_EQ(e.nativeCode(), native) << sql << ": " << e.what();
+    }
+    EXPECT_STREQ(errorOf([&] { c.execute("SELECT refuse()"); }).what(),
+                 "Obean na aktuálnej adrese je prihlásený na trvalý pobyt");
+}
+
+TEST(Connection, RuleTextsReachTheCaller) {
+    const fs::path path = scratch("ruletexts");
+    db::Connection c = cluster().admin(path);
+    c.runScript(R"sql(
+        CREATE TABLE kid (id int, k char(4));
+        CREATE INDEX kid_k ON kid (k);
+        SELECT system.sp_createreferentialintegrity('kid_parent', 'parent', 'kid', 'K', 1, 2, NULL,
+               'Chýba rodič', 'Rodič má deti');
+        INSERT INTO kid VALUES (1, '0001'), (2, NULL);
+    )sql");
+    const DbError orphan = errorOf([&] { c.execute("INSERT INTO kid VALUES (3, '0042')"); });
+    EXPECT_STREQ(orphan.what(), "Chýba rodič");
+    EXPECT_EQ(orphan.nativeCode(), 7076);
+    c.execute("DELETE FROM child");
+    const DbError parent = errorOf([&] { c.execute("DELETE FROM parent"); });
+    EXPECT_STREQ(parent.what(), "Rodič má deti");
+    EXPECT_EQ(parent.nativeCode(), 5146);
+    c.execute("UPDATE parent SET k = '0002'");  // cascades
+    EXPECT_EQ(c.execute("SELECT k FROM kid WHERE id = 1").text(0, 0), "0002");
+}
+
+TEST(Connection, ScriptFailingAtItsThirdStatementLeavesNothing) {
+    const fs::path path = scratch("atomic");
+    db::Connection c = cluster().admin(path);
+    const DbError e = errorOf([&] {
+        c.runScript("CREATE TABLE made_first (x int); INSERT INTO parent VALUES ('0777'); "
+                    "INSERT INTO parent VALUES ('0001'); CREATE TABLE made_last (x int);");
+    });
+    EXPECT_EQ(e.nativeCode(), 7057);
+    EXPECT_EQ(c.execute("SELECT to_regclass('made_first') IS NULL, "
+                        "(SELECT count(*) FROM parent WHERE k = '0777')")
+                  .text(0, 0),
+              "t");
+    EXPECT_EQ(c.execute("SELECT count(*) FROM parent WHERE k = '0777'").text(0, 0), "0");
+    c.execute("SELECT 1");  // still usable
+}
+
+TEST(Connection, ScriptSettingsAreTransactionLocal) {
+    db::Connection c = cluster().admin(scratch("settings"));
+    c.runScript("CREATE TABLE seen AS SELECT current_setting('robyv.public_password') AS v",
+                db::ScriptSecrets(c, cluster().secrets()));
+    EXPECT_EQ(c.execute("SELECT v FROM seen").text(0, 0), cluster().secrets().publicPassword);
+    EXPECT_EQ(c.execute("SELECT coalesce(current_setting('robyv.public_password', true), '')").text(0, 0), "");
+}
+
+TEST(Connection, UnreachableWrongPasswordAndMissingDatabase) {
+    ServerSettings nowhere = cluster().local().settings();
+    nowhere.localDirectory = cluster().freshFolder("nowhere") / "never-started";
+    nowhere.host = "127.0.0.1";
+    nowhere.port = "1";
+    for (const auto& srv : {db::Server(ServerKind::Remote, nowhere), db::Server(ServerKind::Local, nowhere)}) {
+        // a local server that was never initialised is not started by a non-administrator
+        const DbError e = errorOf([&] { db::Connection::openDatabase(srv, "postgres", "Public", "x"); });
+        EXPECT_EQ(e.clientCode(), 6420) << e.what();
+        EXPECT_EQ(e.nativeCode(), 0);
+    }
+    const DbError wrong = errorOf([&] { db::Connection::openFolder(cluster().local(), "not-the-password"); });
+    EXPECT_EQ(wrong.clientCode(), 7078) << wrong.what();
+    EXPECT_EQ(std::string(wrong.what()).find("not-the-password"), std::string::npos);
+    const DbError missing = errorOf([&] {
+        db::Connection::openDatabase(cluster().local(), "no_such_db", db::kAdminUser, cluster().secrets().adminPassword);
+    });
+    EXPECT_EQ(missing.clientCode(), 5004) << missing.what();
+}
+
+TEST(Connection, RemoteServerIsReachedOverSsl) {
+    db::Connection c = db::Connection::openFolder(cluster().remote(), cluster().secrets().adminPassword);
+    EXPECT_EQ(c.execute("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()").text(0, 0), "t");
+    EXPECT_EQ(c.execute("SELECT inet_client_addr()::text").text(0, 0), "127.0.0.1/32");
+}
+
+TEST(Connection, VersionTablesAndTriggerSwitch) {
+    const fs::path path = scratch("version");
+    db::Connection c = cluster().admin(path);
+    c.execute("SELECT system.sp_modifydatabase('Version_Major', '1'), system.sp_modifydatabase('Version_Minor', '3')");
+    EXPECT_EQ(c.version().major, 1);
+    EXPECT_EQ(c.version().minor, 3);
+    EXPECT_EQ(c.tableNames(), (std::vector<std::string>{"parent", "child"}));
+    c.runScript(R"sql(
+        CREATE FUNCTION stamp() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN NEW.note := 'stamped'; RETURN NEW; END $$;
+        CREATE TRIGGER child_beforeinsert BEFORE INSERT ON child FOR EACH ROW EXECUTE FUNCTION stamp();
+    )sql");
+    c.disableTriggers();
+    c.execute("INSERT INTO child (id, k) VALUES (10, '0001')");
+    EXPECT_THROW(c.execute("INSERT INTO child (id, k) VALUES (11, '0999')"), DbError);  // keys stay in force
+    c.enableTriggers();
+    c.execute("INSERT INTO child (id, k) VALUES (12, '0001')");
+    EXPECT_EQ(c.execute("SELECT string_agg(note, ',' ORDER BY id) FROM child WHERE id >= 10").text(0, 0), ",stamped");
+}

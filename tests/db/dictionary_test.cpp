@@ -1,0 +1,97 @@
+#include "cluster.h"
+#include "db/dictionary.h"
+#include "error.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace robyv;
+
+namespace {
+test::TestCluster& cluster() { return test::TestCluster::instance(); }
+}
+
+TEST(Dictionary, AwkwardPathCreatesOpensAndMovesWithItsDirectory) {
+    const fs::path base = cluster().freshFolder("awkward");
+    const fs::path dir = base / "Obec Ľubietová 'x'; \"č\"";
+    const fs::path path = dir / "RObyv.ADD";
+    db::CreateDictionary(cluster().local(), path, cluster().secrets());
+    EXPECT_TRUE(db::DictionaryExists(path));
+    {
+        db::Connection c = cluster().admin(path);
+        c.execute("CREATE TABLE probe (x int)");
+        c.execute("INSERT INTO probe VALUES (7)");
+    }
+    const fs::path moved = base / "elsewhere" / "Nová obec";
+    fs::create_directories(moved.parent_path());
+    fs::rename(dir, moved);
+    db::Connection c = cluster().admin(moved / "RObyv.ADD");
+    EXPECT_EQ(c.execute("SELECT x FROM probe").text(0, 0), "7");
+    EXPECT_EQ(c.tableNames(), std::vector<std::string>{"probe"});
+}
+
+TEST(Dictionary, CreatingOverAnExistingOneIsRefused) {
+    const fs::path path = cluster().freshFolder("twice") / "StatCis.add";
+    db::CreateDictionary(cluster().local(), path, cluster().secrets());
+    EXPECT_THROW(db::CreateDictionary(cluster().local(), path, cluster().secrets()), DbError);
+}
+
+TEST(Dictionary, GarbageOrOrphanFileIsError5004) {
+    const fs::path folder = cluster().freshFolder("garbage");
+    std::ofstream(folder / "junk.add", std::ios::binary) << std::string("\x01\xff\x00zz", 5);
+    std::ofstream(folder / "orphan.add") << "[Dictionary]\nDatabase=no_such_database_here\n";
+    for (const char* name : {"junk.add", "orphan.add", "missing.add"}) {
+        try {
+            cluster().admin(folder / name);
+            ADD_FAILURE() << name << ": no error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.clientCode(), 5004) << name << ": " << e.what();
+        }
+    }
+}
+
+TEST(Dictionary, AliasResolvesThroughAdsIni) {
+    const fs::path path = cluster().freshFolder("alias") / "RObyv.add";
+    db::CreateDictionary(cluster().local(), path, cluster().secrets());
+    IniFile ini(AdsIniPath());
+    ini.setValue("Databases", "AliasProbe", path.string() + ";D");
+    ini.save();
+    db::Connection c = db::Connection::openAlias(cluster().local(), "aliasprobe", db::kAdminUser,
+                                                 cluster().secrets().adminPassword);
+    EXPECT_EQ(c.database(), db::DictionaryFile::read(path).database);
+    EXPECT_THROW(db::Connection::openAlias(cluster().local(), "NotDefined", db::kAdminUser,
+                                           cluster().secrets().adminPassword),
+                 ConfigError);
+}
+
+TEST(Dictionary, CopyHasTheObjectsAndNoRows) {
+    const fs::path folder = cluster().freshFolder("copy");
+    const fs::path source = cluster().populationCopy(folder / "old");
+    {
+        db::Connection c = cluster().admin(source);
+        c.execute("CREATE TABLE extra (id int PRIMARY KEY, t text)");
+        c.execute("CREATE FUNCTION extra_count() RETURNS bigint LANGUAGE sql AS 'SELECT count(*) FROM extra'");
+        c.execute("INSERT INTO extra SELECT g, 'r' FROM generate_series(1, 50) g");
+    }
+    const fs::path target = folder / "new" / "RObyv" / "RObyv.add";
+    fs::create_directories(folder / "new");
+    // the copy's link finds the same code lists one level up
+    fs::copy_file(folder / "old" / "StatCis.add", folder / "new" / "StatCis.add");
+    db::CopyDictionary(cluster().local(), source, target, cluster().secrets());
+
+    db::Connection src = cluster().admin(source);
+    db::Connection dst = cluster().admin(target);
+    EXPECT_NE(src.database(), dst.database());
+    EXPECT_EQ(src.tableNames(), dst.tableNames());
+    const char* objects = "SELECT (SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace), "
+                          "(SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal), "
+                          "(SELECT count(*) FROM pg_views WHERE schemaname = 'public')";
+    const auto a = src.execute(objects), b = dst.execute(objects);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(a.text(0, i), b.text(0, i)) << i;
+    EXPECT_EQ(dst.execute("SELECT extra_count()").text(0, 0), "0");
+    EXPECT_EQ(src.execute("SELECT extra_count()").text(0, 0), "50");
+    EXPECT_EQ(dst.version().major, src.version().major);
+    EXPECT_EQ(dst.execute("SELECT name FROM system.dictionary").text(0, 0), dst.database());
+}

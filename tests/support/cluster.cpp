@@ -1,0 +1,157 @@
+#include "cluster.h"
+
+#include "creation.h"
+#include "db/dictionary.h"
+#include "process.h"
+
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace robyv::test {
+namespace {
+
+int freeLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+        throw std::runtime_error("no free loopback port");
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+// As root the server runs as postgres, which must own what it reads.
+void giveToServer(const fs::path& p) {
+    if (geteuid() != 0) return;
+    if (const passwd* pw = getpwnam("postgres")) {
+        if (chown(p.c_str(), pw->pw_uid, pw->pw_gid) != 0) throw std::runtime_error("chown " + p.string());
+    }
+}
+
+class Silent : public wizard::CreationObserver {
+public:
+    std::string memo;
+    void rowStarted(std::size_t) override {}
+    void rowFinished(std::size_t, bool) override {}
+    void memoLine(const std::string& l) override { memo += l + "\n"; }
+    void errorBox(const std::string&) override {}
+    void failureDetail(const std::string& t) override { memo += "server: " + t + "\n"; }
+};
+
+}  // namespace
+
+TestCluster& TestCluster::instance() {
+    static TestCluster cluster;
+    return cluster;
+}
+
+TestCluster::TestCluster() : secrets_(Secrets::shippedDefaults()) {
+    char tmpl[] = "/tmp/robyv-test-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+    dir_ = tmpl;
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    port_ = freeLoopbackPort();
+    const fs::path server = dir_ / "server";
+    fs::create_directories(server);
+    giveToServer(server);
+
+    const fs::path crt = dir_ / "server.crt", key = dir_ / "server.key";
+    const auto r = RunProcess({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key.string(),
+                               "-out", crt.string(), "-days", "2", "-subj", "/CN=localhost"});
+    if (r.exitCode != 0) throw std::runtime_error("openssl: " + r.output);
+    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    giveToServer(crt);
+    giveToServer(key);
+
+    // The code under test finds the servers through the same settings as in use.
+    const fs::path ini = dir_ / "ini";
+    fs::create_directories(ini);
+    std::ofstream(ini / "ads.ini") << "[Server]\nHost=127.0.0.1\nPort=" << port_ << "\nSSLMode=require\n";
+    setenv("adsini_path", ini.c_str(), 1);
+    setenv("ROBYV_SERVER_DIR", server.c_str(), 1);
+    setenv("ROBYV_SECRETS", (dir_ / "no-secrets.ini").c_str(), 1);
+
+    const db::LocalServer srv(server, {{"fsync = off", "synchronous_commit = off", "full_page_writes = off",
+                                        "listen_addresses = '127.0.0.1'", "ssl = on",
+                                        "ssl_cert_file = '" + crt.string() + "'",
+                                        "ssl_key_file = '" + key.string() + "'", "max_connections = 200"},
+                                       port_});
+    srv.ensureRunning(secrets_.adminPassword);
+}
+
+TestCluster::~TestCluster() {
+    try {
+        db::LocalServer(dir_ / "server").stop();
+    } catch (...) {
+    }
+    std::error_code ec;
+    if (!std::getenv("ROBYV_KEEP_TEST_CLUSTER")) fs::remove_all(dir_, ec);
+}
+
+db::Server TestCluster::local() const {
+    return db::Server::fromSettings(ServerKind::Local);
+}
+
+db::Server TestCluster::remote() const {
+    return db::Server::fromSettings(ServerKind::Remote);
+}
+
+fs::path TestCluster::freshFolder(const std::string& name) {
+    const fs::path p = dir_ / "cases" / (std::to_string(++folders_) + "-" + name);
+    fs::create_directories(p);
+    return p;
+}
+
+db::Connection TestCluster::admin(const fs::path& dictionary) const {
+    return db::Connection::openDictionary(local(), dictionary, db::kAdminUser, secrets_.adminPassword);
+}
+
+void TestCluster::makeTemplates() {
+    if (!populationTemplate_.empty()) return;
+    const fs::path folder = freshFolder("templates");
+    Silent observer;
+    const auto make = [&](const wizard::CreatorDefinition& creator, const fs::path& path) {
+        if (wizard::RunCreation(creator, {path.string(), ServerKind::Local, true}, secrets_, observer) !=
+            wizard::Outcome::Created)
+            throw std::runtime_error("creation of " + path.string() + " failed: " + observer.memo);
+        return db::DictionaryFile::read(path).database;
+    };
+    codeListTemplate_ = make(wizard::CodeListCreator(), folder / "StatCis.add");
+    populationTemplate_ = make(wizard::PopulationCreator(), folder / "RObyv" / "RObyv.add");
+}
+
+fs::path TestCluster::cloneDictionary(const std::string& templateDatabase, const fs::path& path) {
+    db::Connection folder = db::Connection::openFolder(local(), secrets_.adminPassword);
+    const std::string name = db::DatabaseNameFor(path);
+    folder.execute("CREATE DATABASE \"" + name + "\" TEMPLATE \"" + templateDatabase + "\"");
+    fs::create_directories(path.parent_path());
+    db::DictionaryFile{name, ServerKind::Local, "test"}.write(path);
+    db::Connection::openDatabase(local(), name, db::kAdminUser, secrets_.adminPassword)
+        .execute("SELECT system.apply_database_settings()");
+    return path;
+}
+
+fs::path TestCluster::codeListCopy(const fs::path& folder) {
+    makeTemplates();
+    return cloneDictionary(codeListTemplate_, folder / "StatCis.add");
+}
+
+fs::path TestCluster::populationCopy(const fs::path& folder) {
+    codeListCopy(folder);
+    const fs::path p = cloneDictionary(populationTemplate_, folder / "RObyv" / "RObyv.add");
+    admin(p);  // binds the link to this folder's code lists
+    return p;
+}
+
+}  // namespace robyv::test

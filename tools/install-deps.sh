@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests and the programs need.
+set -euo pipefail
+SUDO=""
+[ "$(id -u)" = 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+    g++ cmake ninja-build pkg-config \
+    postgresql-15 postgresql-contrib postgresql-client-15 postgresql-15-pgtap libpq-dev \
+    qt6-base-dev libqt6printsupport6 libgl1-mesa-dev fonts-dejavu-core \
+    libsimpleini-dev libcsv-dev libgtest-dev libgmock-dev \
+    openssl >/dev/null

@@ -1,0 +1,127 @@
+#include "creation.h"
+
+#include "db/connection.h"
+#include "db/dictionary.h"
+#include "error_text.h"
+#include "text.h"
+
+#include <charconv>
+
+namespace robyv::wizard {
+namespace {
+
+const std::string kFinishLine = "Kliknutím na tlačidlo \"Dokončiť\" zatvoríte okno sprievodcu.";
+
+// A step's failure as the user reads it: database errors translated by the
+// code the step names, anything else by its own text.
+template <typename CodeOf>
+std::string describe(const std::exception& e, CodeOf codeOf) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return AdsErrorText(codeOf(*db));
+    return e.what();
+}
+int nativeCode(const DbError& e) { return e.nativeCode(); }
+int clientCode(const DbError& e) { return e.clientCode(); }
+
+}  // namespace
+
+const CreatorDefinition& PopulationCreator() {
+    static const CreatorDefinition def{
+        "Zarnik13",
+        "Vytvorenie databázy obyvateľov",
+        "Zarnik.chm",
+        "RObyv",
+        {{"Vytvorenie databázy", "Vytváram databázu obyvateľov..."},
+         {"Kontrola pripojenia", "Pripájam databázu Quorin - RObyv... "},
+         {"Vytvorenie tabuliek databázy", "Vytváram tabuľky databázy... "},
+         {"Vytvorenie funkcií", "Vytváram užívateľské funkcie... "},
+         {"Vytvorenie pohľadov", "Vytváram pohľady... "},
+         {"Vytvorenie uložených procedúr", "Vytváram uložené procedúry... "},
+         {"Vytvorenie používateľov databázy", "Vytváram používateľov databázy... "}},
+        sql::PopulationScripts(),
+        {"Databáza obyvateľov programu Quorin - Register obyvateľov úspešne vytvorená.", kFinishLine}};
+    return def;
+}
+
+const CreatorDefinition& CodeListCreator() {
+    static const CreatorDefinition def{
+        "Velmora13",
+        "Vytvorenie databázy štatistických číselníkov",
+        "Velmora.chm",
+        "StatCis",
+        {{"Vytvorenie databázy", "Vytváram databázu StatCis..."},
+         {"Kontrola pripojenia", "Pripájam databázu StatCis... "},
+         {"Vytvorenie tabuliek databázy", "Vytváram tabuľky databázy... "},
+         {"Vytvorenie používateľov databázy", "Vytváram používateľov databázy... "}},
+        sql::CodeListScripts(),
+        {"Databáza štatistických číselníkov úspešne vytvorená.", kFinishLine}};
+    return def;
+}
+
+Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& target, const Secrets& secrets,
+                    CreationObserver& observer) {
+    const std::string file = CutAtSemicolon(target.path);
+    const db::Server server = db::Server::fromSettings(target.kind);
+    auto fail = [&](std::size_t row, const std::exception& e, const std::string& message) {
+        observer.failureDetail(e.what());
+        observer.memoLine(message);
+        observer.rowFinished(row, false);
+        observer.errorBox(message);
+        return Outcome::Failed;
+    };
+
+    // Row 1: the dictionary. One that exists already is left alone, silently.
+    if (db::DictionaryExists(file)) return Outcome::AlreadyExists;
+    observer.rowStarted(0);
+    try {
+        db::CreateDictionary(server, file, secrets);
+        observer.rowFinished(0, true);
+    } catch (const Error& e) {
+        return fail(0, e, describe(e, nativeCode));
+    }
+
+    // Row 2: the connection the scripts run on.
+    if (!db::DictionaryExists(file)) return Outcome::Vanished;
+    std::optional<db::Connection> conn;
+    observer.rowStarted(1);
+    try {
+        conn.emplace(target.scriptsOnPath
+                         ? db::Connection::openDictionary(server, file, db::kAdminUser, secrets.adminPassword)
+                         : db::Connection::openAlias(server, creator.alias, db::kAdminUser, secrets.adminPassword));
+        observer.rowFinished(1, true);
+    } catch (const Error& e) {
+        return fail(1, e, describe(e, clientCode));
+    }
+
+    // Rows 3...: one script each, in order; the first failure stops the rest.
+    for (std::size_t i = 0; i < creator.scripts.size(); ++i) {
+        const std::size_t row = i + 2;
+        observer.rowStarted(row);
+        try {
+            conn->runScript(creator.scripts[i].text, db::ScriptSecrets(*conn, secrets));
+            conn->bindLinks();
+            observer.rowFinished(row, true);
+        } catch (const Error& e) {
+            return fail(row, e, describe(e, nativeCode));
+        }
+    }
+    for (const auto& line : creator.successLines) observer.memoLine(line);
+    return Outcome::Created;
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& parameters) {
+    CommandLine cl;
+    if (!parameters.empty()) cl.path = parameters[0];
+    if (parameters.size() >= 2) {
+        const std::string& t = parameters[1];
+        int v = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        cl.connectionType = (ec == std::errc() && end == t.data() + t.size() && !t.empty()) ? v : 99;
+    }
+    if (parameters.size() >= 3) cl.from = parameters[2];
+    const bool ok = (parameters.size() == 2 || parameters.size() == 3) && !cl.path.empty() &&
+                    (cl.connectionType == 0 || cl.connectionType == 1);
+    if (!ok) return std::nullopt;
+    return cl;
+}
+
+}  // namespace robyv::wizard

@@ -1,0 +1,71 @@
+#pragma once
+// The creators' step engine: create the dictionary, connect, run the creation
+// scripts in order. Free of widgets; the window and the command line observe it.
+
+#include "settings.h"
+#include "sql/embedded.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace robyv::wizard {
+
+struct StepRow {
+    std::string idleCaption;
+    std::string runningCaption;
+};
+
+// What distinguishes the two creators.
+struct CreatorDefinition {
+    std::string programName;     // "Zarnik13"
+    std::string title;           // application title and window caption
+    std::string helpFile;        // in the program's folder
+    std::string alias;           // the ads.ini alias the scripts run against
+    std::vector<StepRow> rows;   // create, connect, then one row per script
+    std::span<const sql::Script> scripts;
+    std::vector<std::string> successLines;
+};
+
+const CreatorDefinition& PopulationCreator();
+const CreatorDefinition& CodeListCreator();
+
+class CreationObserver {
+public:
+    virtual ~CreationObserver() = default;
+    virtual void rowStarted(std::size_t row) = 0;
+    virtual void rowFinished(std::size_t row, bool ok) = 0;
+    virtual void memoLine(const std::string& line) = 0;
+    virtual void errorBox(const std::string& text) = 0;
+    // The server's own words behind a failure, for logs and consoles.
+    virtual void failureDetail(const std::string& /*serverText*/) {}
+};
+
+struct CreationTarget {
+    std::string path;  // as given (may end in ";D"); cut wherever used as a file name
+    ServerKind kind = ServerKind::Local;
+    // The dictionary the scripts run on: the creator's alias when unset,
+    // else this path (the command-line companion creates where it is told).
+    bool scriptsOnPath = false;
+};
+
+enum class Outcome { Created, AlreadyExists, Failed, Vanished };
+
+// Runs every step; rows are reported as they start and end.
+Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& target, const Secrets& secrets,
+                    CreationObserver& observer);
+
+// Command-line check of the creators: 2 or 3 parameters, path not empty,
+// connection type 0 or 1 (99 when missing or not a number).
+struct CommandLine {
+    std::string path;
+    int connectionType = 99;
+    std::string from;
+};
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& parameters);
+
+inline constexpr const char* kBadCommandLine = "Nesúhlasí počet a(lebo) typ vstupných parametrov";
+
+}  // namespace robyv::wizard
