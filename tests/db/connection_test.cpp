@@ -159,3 +159,17 @@ TEST(Connection, VersionTablesAndTriggerSwitch) {
     c.execute("INSERT INTO child (id, k) VALUES (12, '0001')");
     EXPECT_EQ(c.execute("SELECT string_agg(note, ',' ORDER BY id) FROM child WHERE id >= 10").text(0, 0), ",stamped");
 }
+
+TEST(Connection, DisabledLoginsBlockUsersButNotTheAdministrator) {
+    const fs::path path = scratch("logins");
+    db::Connection admin = cluster().admin(path);
+    admin.execute("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'Probe') THEN "
+                  "CREATE ROLE \"Probe\" LOGIN PASSWORD 'probe-pw'; END IF; END $$");
+    admin.execute("SELECT system.sp_modifydatabase('Logins_Disabled', 'True')");
+    const auto database = admin.database();
+    const DbError blocked = errorOf([&] { db::Connection::openDatabase(cluster().local(), database, "Probe", "probe-pw"); });
+    EXPECT_EQ(blocked.clientCode(), 7113) << blocked.what();
+    EXPECT_TRUE(cluster().admin(path).isOpen());
+    admin.execute("SELECT system.sp_modifydatabase('Logins_Disabled', 'False')");
+    EXPECT_TRUE(db::Connection::openDatabase(cluster().local(), database, "Probe", "probe-pw").isOpen());
+}

@@ -95,3 +95,28 @@ TEST(Dictionary, CopyHasTheObjectsAndNoRows) {
     EXPECT_EQ(dst.version().major, src.version().major);
     EXPECT_EQ(dst.execute("SELECT name FROM system.dictionary").text(0, 0), dst.database());
 }
+
+TEST(Dictionary, LinkReachesTheCodeListsAfterBothMoveTogether) {
+    const fs::path base = cluster().freshFolder("link-move");
+    cluster().populationCopy(base / "install");
+    cluster().admin(base / "install" / "StatCis.add").execute("INSERT INTO obce (idobce, nazpls) VALUES ('500011', 'Ľubietová')");
+    const fs::path moved = base / "moved" / "install 2";
+    fs::create_directories(moved.parent_path());
+    fs::rename(base / "install", moved);
+    db::Connection c = cluster().admin(moved / "RObyv" / "RObyv.add");
+    EXPECT_EQ(c.version().major, 1);
+    EXPECT_EQ(c.version().minor, 3);
+    EXPECT_EQ(c.execute("SELECT trim(nazpls) FROM LinkToStatCis.Obce WHERE idobce = '500011'").text(0, 0), "Ľubietová");
+}
+
+TEST(Dictionary, LinkFollowsACodeListThatAppearsLater) {
+    const fs::path base = cluster().freshFolder("link-late");
+    const fs::path population = cluster().populationCopy(base);
+    const fs::path other = cluster().freshFolder("link-late-other");
+    cluster().codeListCopy(other);
+    cluster().admin(other / "StatCis.add").execute("INSERT INTO obce (idobce) VALUES ('999999')");
+    fs::remove(base / "StatCis.add");
+    fs::copy_file(other / "StatCis.add", base / "StatCis.add");  // now names the other database
+    db::Connection c = cluster().admin(population);
+    EXPECT_EQ(c.execute("SELECT count(*) FROM LinkToStatCis.Obce WHERE idobce = '999999'").text(0, 0), "1");
+}
