@@ -106,7 +106,9 @@ COMMENT ON COLUMN VyradUM.Adopcia IS 'Vyradene z dovodu adopcie';
 -- A correction without a change date gets today's; a new birth number takes
 -- the person's school attendance records with it. The row is updated in place,
 -- so a removal row with empty key parts can be corrected too.
-CREATE FUNCTION tr_RA_VyradUM_InsteadOfUpdate_fn() RETURNS trigger
+-- Shared by the four removal tables: a correction keeps its change date
+-- and carries a new birth number into the school records.
+CREATE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
     NEW.DatZmeny := coalesce(NEW.DatZmeny, current_date);
@@ -117,16 +119,17 @@ BEGIN
     RETURN NEW;
 END $$;
 CREATE TRIGGER tr_RA_VyradUM_InsteadOfUpdate BEFORE UPDATE ON VyradUM
-    FOR EACH ROW EXECUTE FUNCTION tr_RA_VyradUM_InsteadOfUpdate_fn();
+    FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn();
 
-CREATE FUNCTION tr_RA_VyradUM_AfterDelete_fn() RETURNS trigger
+-- Shared by the four removal tables: school records go with the last record of a person.
+CREATE FUNCTION tr_RA_Vyrad_AfterDelete_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM sp_DeletePSD(OLD.RC1, OLD.RC2);
     RETURN NULL;
 END $$;
 CREATE TRIGGER tr_RA_VyradUM_AfterDelete AFTER DELETE ON VyradUM
-    FOR EACH ROW EXECUTE FUNCTION tr_RA_VyradUM_AfterDelete_fn();
+    FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_AfterDelete_fn();
 
 ------------------------------------------------------------------------------
 -- VyradTP: ended permanent residences
@@ -247,27 +250,11 @@ COMMENT ON COLUMN VyradTP.Dovod_Odst IS 'Dôvod s?ahovania pri ods?ahovaní';
 COMMENT ON COLUMN VyradTP.PorCis_Odst IS 'Poradové eíslo hlásenia pri ods?ahovaní';
 COMMENT ON COLUMN VyradTP.Adopcia IS 'Vyradene z dovodu adopcie...';
 
-CREATE FUNCTION tr_RA_VyradTP_InsteadOfUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    NEW.DatZmeny := coalesce(NEW.DatZmeny, current_date);
-    IF NEW.RC1 <> OLD.RC1 OR NEW.RC2 <> OLD.RC2 THEN
-        UPDATE PSD SET RC1 = NEW.RC1, RC2 = NEW.RC2
-         WHERE RC1 = OLD.RC1 AND RC2 = OLD.RC2;
-    END IF;
-    RETURN NEW;
-END $$;
 CREATE TRIGGER tr_RA_VyradTP_InsteadOfUpdate BEFORE UPDATE ON VyradTP
-    FOR EACH ROW EXECUTE FUNCTION tr_RA_VyradTP_InsteadOfUpdate_fn();
+    FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn();
 
-CREATE FUNCTION tr_RA_VyradTP_AfterDelete_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM sp_DeletePSD(OLD.RC1, OLD.RC2);
-    RETURN NULL;
-END $$;
 CREATE TRIGGER tr_RA_VyradTP_AfterDelete AFTER DELETE ON VyradTP
-    FOR EACH ROW EXECUTE FUNCTION tr_RA_VyradTP_AfterDelete_fn();
+    FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_AfterDelete_fn();
 
 ------------------------------------------------------------------------------
 -- VyradPP: ended temporary residences
@@ -364,27 +351,11 @@ COMMENT ON COLUMN VyradPP.Trest IS 'Vo výkone trestu...';
 COMMENT ON COLUMN VyradPP.ObcanSR IS 'Obean SR...';
 COMMENT ON COLUMN VyradPP.Adopcia IS 'Vyradene z dovodu adopcie...';
 
-CREATE FUNCTION tr_RA_VyradPP_InsteadOfUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    NEW.DatZmeny := coalesce(NEW.DatZmeny, current_date);
-    IF NEW.RC1 <> OLD.RC1 OR NEW.RC2 <> OLD.RC2 THEN
-        UPDATE PSD SET RC1 = NEW.RC1, RC2 = NEW.RC2
-         WHERE RC1 = OLD.RC1 AND RC2 = OLD.RC2;
-    END IF;
-    RETURN NEW;
-END $$;
 CREATE TRIGGER tr_RA_VyradPP_InsteadOfUpdate BEFORE UPDATE ON VyradPP
-    FOR EACH ROW EXECUTE FUNCTION tr_RA_VyradPP_InsteadOfUpdate_fn();
+    FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn();
 
-CREATE FUNCTION tr_RA_VyradPP_AfterDelete_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM sp_DeletePSD(OLD.RC1, OLD.RC2);
-    RETURN NULL;
-END $$;
 CREATE TRIGGER tr_RA_VyradPP_AfterDelete AFTER DELETE ON VyradPP
-    FOR EACH ROW EXECUTE FUNCTION tr_RA_VyradPP_AfterDelete_fn();
+    FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_AfterDelete_fn();
 
 ------------------------------------------------------------------------------
 -- VyradZP: ended residences abroad
@@ -485,27 +456,11 @@ COMMENT ON COLUMN VyradZP.TP_Okres IS 'Trvaly pobyt - nazov okresu';
 COMMENT ON COLUMN VyradZP.TP_Bez IS 'Trvaly pobyt bez adresy';
 COMMENT ON COLUMN VyradZP.Adopcia IS 'Vyradene z dovodu adopcie...';
 
-CREATE FUNCTION tr_RA_VyradZP_InsteadOfUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    NEW.DatZmeny := coalesce(NEW.DatZmeny, current_date);
-    IF NEW.RC1 <> OLD.RC1 OR NEW.RC2 <> OLD.RC2 THEN
-        UPDATE PSD SET RC1 = NEW.RC1, RC2 = NEW.RC2
-         WHERE RC1 = OLD.RC1 AND RC2 = OLD.RC2;
-    END IF;
-    RETURN NEW;
-END $$;
 CREATE TRIGGER tr_RA_VyradZP_InsteadOfUpdate BEFORE UPDATE ON VyradZP
-    FOR EACH ROW EXECUTE FUNCTION tr_RA_VyradZP_InsteadOfUpdate_fn();
+    FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn();
 
-CREATE FUNCTION tr_RA_VyradZP_AfterDelete_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM sp_DeletePSD(OLD.RC1, OLD.RC2);
-    RETURN NULL;
-END $$;
 CREATE TRIGGER tr_RA_VyradZP_AfterDelete AFTER DELETE ON VyradZP
-    FOR EACH ROW EXECUTE FUNCTION tr_RA_VyradZP_AfterDelete_fn();
+    FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_AfterDelete_fn();
 
 ------------------------------------------------------------------------------
 -- PSD: school attendance; lives as long as Osoby or a removal table holds
