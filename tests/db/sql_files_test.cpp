@@ -31,6 +31,8 @@ std::vector<SqlFile> sqlFiles() {
     return files;
 }
 
+void PrintTo(const SqlFile& f, std::ostream* os) { *os << f.group << "/" << f.path.filename().string(); }
+
 class SqlTest : public ::testing::TestWithParam<SqlFile> {};
 
 TEST_P(SqlTest, Passes) {
