@@ -118,7 +118,7 @@ void Connection::bindLinks() {
     const Result links = execute(
         "SELECT l.alias, l.path, (SELECT o.option_value FROM pg_foreign_server s, "
         "pg_options_to_table(s.srvoptions) o WHERE s.srvname = l.alias AND o.option_name = 'dbname') "
-        "FROM system.links l WHERE to_regclass('system.links') IS NOT NULL");
+        "FROM system.links l");
     for (int i = 0; i < links.rows(); ++i) {
         const fs::path target = ResolveDictionaryPath(std::string(links.text(i, 1)), dictionaryPath_.parent_path());
         if (!DictionaryExists(target)) continue;  // bound when it appears

@@ -11,9 +11,8 @@
 --               municipality, the other address columns are null. TP_Bez null
 --               counts as "has an address", as in the residence rules.
 --   Nepl        the end date lies before today; False without an end date
--- Code-list tables are reached through the link; a row is valid while its DatKP
--- is null. Obce is joined together with its district (and region) as one
--- subquery, so that the link answers it as one remote join.
+-- Code-list tables are reached through the link; a row is valid while it has no
+-- end date (DatKP null or blank).
 
 
 -- Code lists ----------------------------------------------------------------
@@ -22,7 +21,7 @@ CREATE VIEW v_StatCis_Kraje AS
 SELECT k.idKraj, k.NazKraj, k.Akr
   FROM LinkToStatCis.Kraje k
  WHERE btrim(k.idKraj) <> '9'
-   AND k.DatKP IS NULL;
+   AND (k.DatKP IS NULL OR k.DatKP = '');
 
 -- A district belongs to the region whose id is the first character of its own.
 CREATE VIEW v_StatCis_Okresy AS
@@ -30,14 +29,14 @@ SELECT o.idOkres, o.NazSkS, o.Akr, k.IdKraj, k.NazKraj
   FROM LinkToStatCis.Okresy o
   LEFT JOIN LinkToStatCis.Kraje k ON k.IdKraj = left(o.IdOkres, 1)
  WHERE btrim(o.idOkres) <> '999'
-   AND o.DatKP IS NULL;
+   AND (o.DatKP IS NULL OR o.DatKP = '');
 
 CREATE VIEW v_StatCis_Obce AS
 SELECT ob.idObce, ob.NazPlS AS Obec, ob.PSC, ob.IdOkres, ok.NazSkS AS Okres
   FROM LinkToStatCis.Obce ob
   LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = ob.IdOkres
  WHERE btrim(ob.idObce) <> '999999'
-   AND ob.DatKP IS NULL;
+   AND (ob.DatKP IS NULL OR ob.DatKP = '');
 
 CREATE VIEW v_StatCis_Obce_Detail AS
 SELECT ob.IdObce, ob.NazPlS AS Obec, ob.NazPlN, ob.PSC, ob.IdOkres,
@@ -57,7 +56,7 @@ SELECT k.idKU, k.NazSkS, k.idObce, ob.NazSkS AS Obec, ob.IdOkres, ok.NazSkS AS O
              LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = ob.IdOkres)
          ON ob.IdObce = k.IdObce
  WHERE btrim(k.idKU) NOT IN ('999999', '899999')
-   AND k.DatKP IS NULL;
+   AND (k.DatKP IS NULL OR k.DatKP = '');
 
 CREATE VIEW v_StatCis_KatUz_idKU AS
 SELECT k.idKU, k.IdObce
@@ -74,7 +73,7 @@ SELECT p.IdObcePSC, p.PSC
 CREATE VIEW v_StatCis_StatyOSN AS
 SELECT s.idStat, s.NazPlS, s.NazSkS, s.Pozn, s.DatZP
   FROM LinkToStatCis.StatyOSN s
- WHERE s.DatKP IS NULL;
+ WHERE s.DatKP IS NULL OR s.DatKP = '';
 
 
 -- Addresses -----------------------------------------------------------------
@@ -177,16 +176,21 @@ SELECT o.Okrsok, o.NazVolM,
   LEFT JOIN CastiObc c ON c.IdCObce = a.IdCObce
   LEFT JOIN LinkToStatCis.Obce ob ON ob.IdObce = a.IdObce;
 
--- The part's name comes from CastiObc itself: the rows of v_Casti_Obce are its rows.
+-- The building card. The street and the cadastral area are those of the
+-- building's first address (by orientation number and letter, as Budova_Ulica
+-- and Budova_KatUz choose it), the entrances its orientation numbers in text
+-- order (as Vchody lists them); computed here for all buildings at once rather
+-- than by three lookups per building. The part's name comes from CastiObc
+-- itself: the rows of v_Casti_Obce are its rows.
 CREATE VIEW v_Karta_Budovy AS
 SELECT ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj,
        ob.NazPlS AS Obec,
        c.NazCObce,
        b.IdObce, b.IdCObce, b.CisDomu,
-       Budova_Ulica(b.IdCObce, b.CisDomu) AS NazUlica,
-       Vchody(b.IdCObce, b.CisDomu::text) AS CisOrien,
+       coalesce(fa.NazUlica, '') AS NazUlica,
+       coalesce(ve.Vchody, '') AS CisOrien,
        b.DrStavby, b.VlastnikR1, b.VlastnikR2, b.VlastnikR3, b.D_Ozn,
-       Budova_KatUz(b.IdCObce, b.CisDomu) AS KUNazov,
+       coalesce(ku.NazSkS, '') AS KUNazov,
        b.Parcely, b.C_Rozhod, b.D_Rozhod, b.V_Rozhod, b.Zm_CisDomu, b.CisDomuPrev,
        b.C_Kolaud, b.D_Kolaud, b.V_Kolaud, b.Pozn
   FROM Budovy b
@@ -196,7 +200,21 @@ SELECT ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj,
                FROM LinkToStatCis.Obce o
                LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = o.IdOkres
                LEFT JOIN LinkToStatCis.Kraje kr ON kr.IdKraj = o.IdKraj) ob
-         ON ob.IdObce = b.IdObce;
+         ON ob.IdObce = b.IdObce
+  LEFT JOIN (SELECT DISTINCT ON (a.IdCObce, a.CisDomu)
+                    a.IdCObce, a.CisDomu, coalesce(u.NazUlica, '') AS NazUlica, a.IdKU
+               FROM Adresy a
+               LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
+              ORDER BY a.IdCObce, a.CisDomu, a.CisOrien, a.CisOrienZn, a.IdAdresa) fa
+         ON fa.IdCObce = b.IdCObce AND fa.CisDomu = b.CisDomu
+  LEFT JOIN LinkToStatCis.KatUz ku ON ku.IdKU = fa.IdKU
+  LEFT JOIN (SELECT a.IdCObce, a.CisDomu,
+                    string_agg(a.CisOrien::text || coalesce(btrim(a.CisOrienZn), ''), ', '
+                               ORDER BY a.CisOrien::text, coalesce(btrim(a.CisOrienZn), '')) AS Vchody
+               FROM Adresy a
+              WHERE a.CisOrien IS NOT NULL
+              GROUP BY a.IdCObce, a.CisDomu) ve
+         ON ve.IdCObce = b.IdCObce AND ve.CisDomu = b.CisDomu;
 
 -- The municipality's settings with their defaults, the office's address and
 -- the municipality from the code lists.
@@ -396,7 +414,7 @@ SELECT CeleMeno(v.Priezv, v.Meno, v.TitulPred, v.TitulZa, 3) AS Pr_Meno,
 
 CREATE VIEW v_Users AS
 SELECT u.Name,
-       false AS Logins_Disabled,
+       u.logins_disabled AS Logins_Disabled,
        upper(u.Name) = 'ADSSYS' OR coalesce(g.IsAdmin, false) AS IsAdmin,
        upper(u.Name) = 'ADSSYS' OR coalesce(g.IsBackup, false) AS IsBackup,
        upper(u.Name) = 'ADSSYS' OR coalesce(g.IsPower, false) AS IsPower,

@@ -1,12 +1,17 @@
 -- Report views: printed records, printed lists, the migration statistics
 -- (report "Obyv 5-12"), the registrations report, voters and voter cards.
 -- Forms as in 50-views.sql, and:
---   Titul      both titles trimmed, one blank between, the whole trimmed
 --   MM, YYYY   month as two digits, year as a number
 --   CisOrien   on the printed records: orientation number followed by its
 --              letter, null without a number
 -- The printed records share one vocabulary of place and date columns, so that
 -- one form prints any of them.
+-- (SELECT OcU_Obec()) is computed once per query, not once per row: the
+-- function reads the code lists through the link.
+-- The unions of distinct sources (v_TlacObyv512_All, v_Hlasenie, v_Volici_Komun,
+-- v_Volici_EU) are UNION ALL: each part carries its own constant (Kartoteka,
+-- Tabulka, Karta) and shows its table's key, so no two rows can be equal and
+-- sorting the whole register to remove duplicates would find none.
 
 
 -- Printed record of a residence ---------------------------------------------
@@ -15,7 +20,7 @@ CREATE VIEW v_TlacTP AS
 SELECT o.Priezv, o.Meno, o.Rodeny,
        btrim(o.TitulPred) AS TitulPred,
        btrim(o.TitulZa) AS TitulZa,
-       btrim(coalesce(btrim(o.TitulPred), '') || ' ' || coalesce(btrim(o.TitulZa), '')) AS Titul,
+       Titul(o.TitulPred, o.TitulZa) AS Titul,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.ZahrNar, o.Pohlavie, o.RodStav,
        o.Narodnost, o.COP, o.VydalOP, o.KodZastupca,
        CASE o.KodZastupca WHEN 1 THEN udf_Zastupca(o.OtecRC1, o.OtecRC2)
@@ -52,7 +57,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   LEFT JOIN Osoby o ON o.RC1 = t.RC1 AND o.RC2 = t.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
   CROSS JOIN LATERAL (
-      SELECT CASE WHEN t.TP_Bez THEN OcU_Obec() ELSE a.Obec END AS Obec,
+      SELECT CASE WHEN t.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.Obec END AS Obec,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.NazCObce END AS NazCObce,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.CisDomu END AS CisDomu,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.NazUlica END AS NazUlica,
@@ -66,7 +71,7 @@ CREATE VIEW v_TlacPP AS
 SELECT o.Priezv, o.Meno, o.Rodeny,
        btrim(o.TitulPred) AS TitulPred,
        btrim(o.TitulZa) AS TitulZa,
-       btrim(coalesce(btrim(o.TitulPred), '') || ' ' || coalesce(btrim(o.TitulZa), '')) AS Titul,
+       Titul(o.TitulPred, o.TitulZa) AS Titul,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.Pohlavie, o.RodStav, o.Narodnost,
        o.COP, o.VydalOP, o.KodZastupca,
        CASE o.KodZastupca WHEN 1 THEN udf_Zastupca(o.OtecRC1, o.OtecRC2)
@@ -94,7 +99,7 @@ CREATE VIEW v_TlacZP AS
 SELECT o.Priezv, o.Meno, o.Rodeny,
        btrim(o.TitulPred) AS TitulPred,
        btrim(o.TitulZa) AS TitulZa,
-       btrim(coalesce(btrim(o.TitulPred), '') || ' ' || coalesce(btrim(o.TitulZa), '')) AS Titul,
+       Titul(o.TitulPred, o.TitulZa) AS Titul,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.Pohlavie, o.RodStav, o.Narodnost,
        o.COP, o.VydalOP, o.KodZastupca,
        CASE o.KodZastupca WHEN 1 THEN udf_Zastupca(o.OtecRC1, o.OtecRC2)
@@ -112,7 +117,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
        z.PobytDo AS PP_Do,
        z.DatSkonc,
        coalesce(z.DatSkonc, z.PobytDo) AS PotvrdDatSkonc,
-       CASE WHEN t.TP_Bez THEN OcU_Obec() ELSE a.Obec END AS TP_Obec,
+       CASE WHEN t.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.Obec END AS TP_Obec,
        CASE WHEN t.TP_Bez IS NOT TRUE THEN a.NazCObce END AS TP_Cast,
        CASE WHEN t.TP_Bez IS NOT TRUE THEN a.NazUlica END AS TP_Ulica,
        CASE WHEN t.TP_Bez IS NOT TRUE THEN a.CisDomu END AS TP_CisDomu,
@@ -133,7 +138,7 @@ CREATE VIEW v_TlacVyradUM AS
 SELECT v.Priezv, v.Meno, v.Rodeny,
        btrim(v.TitulPred) AS TitulPred,
        btrim(v.TitulZa) AS TitulZa,
-       btrim(coalesce(btrim(v.TitulPred), '') || ' ' || coalesce(btrim(v.TitulZa), '')) AS Titul,
+       Titul(v.TitulPred, v.TitulZa) AS Titul,
        v.DatNar, v.MiestoNar, v.ZahrNar, v.OkresNar, v.StatNar, v.Pohlavie, v.RodStav,
        v.Narodnost, v.COP, v.VydalOP,
        0::smallint AS KodZastupca,
@@ -168,7 +173,7 @@ CREATE VIEW v_TlacVyradTP AS
 SELECT v.Priezv, v.Meno, v.Rodeny,
        btrim(v.TitulPred) AS TitulPred,
        btrim(v.TitulZa) AS TitulZa,
-       btrim(coalesce(btrim(v.TitulPred), '') || ' ' || coalesce(btrim(v.TitulZa), '')) AS Titul,
+       Titul(v.TitulPred, v.TitulZa) AS Titul,
        v.DatNar, v.MiestoNar, v.ZahrNar, v.OkresNar, v.StatNar, v.Pohlavie,
        coalesce(v.ObcanSR, false) AS ObcanSR,
        v.RodStav, v.Narodnost, v.COP, v.VydalOP,
@@ -208,7 +213,7 @@ CREATE VIEW v_TlacVyradPP AS
 SELECT v.Priezv, v.Meno, v.Rodeny,
        btrim(v.TitulPred) AS TitulPred,
        btrim(v.TitulZa) AS TitulZa,
-       btrim(coalesce(btrim(v.TitulPred), '') || ' ' || coalesce(btrim(v.TitulZa), '')) AS Titul,
+       Titul(v.TitulPred, v.TitulZa) AS Titul,
        v.DatNar, v.MiestoNar, v.OkresNar, v.StatNar, v.Pohlavie, v.RodStav, v.Narodnost,
        v.COP, v.VydalOP,
        0::smallint AS KodZastupca,
@@ -238,7 +243,7 @@ CREATE VIEW v_TlacVyradZP AS
 SELECT v.Priezv, v.Meno, v.Rodeny,
        btrim(v.TitulPred) AS TitulPred,
        btrim(v.TitulZa) AS TitulZa,
-       btrim(coalesce(btrim(v.TitulPred), '') || ' ' || coalesce(btrim(v.TitulZa), '')) AS Titul,
+       Titul(v.TitulPred, v.TitulZa) AS Titul,
        v.DatNar, v.MiestoNar, v.OkresNar, v.StatNar, v.Pohlavie, v.RodStav, v.Narodnost,
        v.COP, v.VydalOP,
        0::smallint AS KodZastupca,
@@ -358,7 +363,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
        rpad(t.RC1, 6) || '/' || btrim(t.RC2) AS RC,
        t.DatPrihl AS ObyvDatPrihl,
        t.PrveTP, t.PrTP_Obec, t.PrTP_Okres, t.PrTP_Stat, t.PrTP_Zahr,
-       CASE WHEN t.TP_Bez THEN OcU_Obec() ELSE a.Obec END AS NvTP_Obec,
+       CASE WHEN t.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.Obec END AS NvTP_Obec,
        a.Okres AS NvTP_Okres,
        'Slovenská republika' AS NvTP_Stat,
        false AS NvTP_Zahr,
@@ -418,7 +423,7 @@ SELECT r.Priezv, r.Meno, r.TitulPred, r.TitulZa, r.DatNar, r.MiestoNar, r.OkresN
              OR r.PrTP_Zahr)
         AND r.YYYY >= y.S)
     OR (r.PrveTP AND r.ZahrNar AND r.YYYY >= y.C)
-UNION
+UNION ALL
 -- Departures abroad: the archived residence is the previous one.
 SELECT w.Priezv, w.Meno, w.TitulPred, w.TitulZa, w.DatNar, w.MiestoNar, w.OkresNar,
        w.StatNar, w.ZahrNar, w.Pohlavie, w.RodStav, w.Narodnost, w.RC1, w.RC2, w.RC,
@@ -455,7 +460,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   FROM TP t
   LEFT JOIN Osoby o ON o.RC1 = t.RC1 AND o.RC2 = t.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
-UNION
+UNION ALL
 SELECT w.Priezv, w.Meno, w.Rodeny, w.TitulPred, w.TitulZa,
        w.DatNar, w.ZahrNar, w.MiestoNar, w.OkresNar, w.StatNar,
        Vek(w.DatNar, coalesce(w.DatUmr, current_date)),
@@ -468,7 +473,7 @@ SELECT w.Priezv, w.Meno, w.Rodeny, w.TitulPred, w.TitulZa,
        w.PrTP_Okres, w.PrTP_Stat, w.PrTP_PSC, w.PrTP_Zahr,
        'VyradTP'
   FROM v_TlacVyradTP w
-UNION
+UNION ALL
 SELECT u.Priezv, u.Meno, u.Rodeny, u.TitulPred, u.TitulZa,
        u.DatNar, u.ZahrNar, u.MiestoNar, u.OkresNar, u.StatNar,
        Vek(u.DatNar, coalesce(u.DatUmr, current_date)),
@@ -491,7 +496,7 @@ SELECT CeleMeno(o.Priezv, o.Meno, o.TitulPred, o.TitulZa, 3) AS Pr_Meno,
        t.RC1, t.RC2,
        rpad(t.RC1, 6) || '/' || btrim(t.RC2) AS RC,
        t.TP_Bez,
-       CASE WHEN t.TP_Bez THEN OcU_Obec() ELSE a.CObce_Obec END AS CObce_Obec,
+       CASE WHEN t.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.CObce_Obec END AS CObce_Obec,
        CASE WHEN t.TP_Bez IS NOT TRUE THEN a.CisDomu END AS CisDomu,
        CASE WHEN t.TP_Bez IS NOT TRUE THEN a.Adresa END AS Adresa,
        CASE WHEN t.TP_Bez IS NOT TRUE THEN a.TrPor END AS TrPor,
@@ -525,7 +530,7 @@ SELECT CeleMeno(o.Priezv, o.Meno, o.TitulPred, o.TitulZa, 3) AS Pr_Meno,
        c.RC1, c.RC2,
        rpad(c.RC1, 6) || '/' || btrim(c.RC2) AS RC,
        c.TP_Bez,
-       CASE WHEN c.TP_Bez THEN OcU_Obec() ELSE a.CObce_Obec END AS CObce_Obec,
+       CASE WHEN c.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.CObce_Obec END AS CObce_Obec,
        CASE WHEN c.TP_Bez IS NOT TRUE THEN a.CisDomu END AS CisDomu,
        CASE WHEN c.TP_Bez IS NOT TRUE THEN a.Adresa END AS Adresa,
        CASE WHEN c.TP_Bez IS NOT TRUE THEN a.TrPor END AS TrPor,
@@ -561,7 +566,7 @@ SELECT s.Pr_Meno, s.RC1, s.RC2, s.RC, s.TP_Bez, s.CObce_Obec, s.CisDomu, s.Adres
        s.TitulZa, s.Rodeny, s.DatNar, s.Svojpravny, s.Trest, s.ObcanSR, s.ObcanEU, s.Okrsok,
        s.Karta
   FROM v_Volici_SR s
-UNION
+UNION ALL
 SELECT c.Pr_Meno, c.RC1, c.RC2, c.RC, c.TP_Bez, c.CObce_Obec, c.CisDomu, c.Adresa, c.TrPor,
        c.NazUlica, c.CisOrien, c.CisOrienZn, c.NazCObce, c.IdCObce, c.IdUlice, c.CisByt,
        c.CisBytI, c.IdAdresa, c.Obec, c.Okres, c.PSC, c.PCD, c.Priezv, c.Meno, c.TitulPred,
@@ -579,7 +584,7 @@ SELECT s.Pr_Meno, s.RC1, s.RC2, s.RC, s.TP_Bez, s.CObce_Obec, s.CisDomu, s.Adres
        s.TitulZa, s.Rodeny, s.DatNar, s.Svojpravny, s.Trest, s.ObcanSR, s.ObcanEU, s.Okrsok,
        '2004'::char(4) AS PrveVolbyEP, s.Karta, s.NevoliEP
   FROM v_Volici_SR s
-UNION
+UNION ALL
 SELECT c.Pr_Meno, c.RC1, c.RC2, c.RC, c.TP_Bez, c.CObce_Obec, c.CisDomu, c.Adresa, c.TrPor,
        c.NazUlica, c.CisOrien, c.CisOrienZn, c.NazCObce, c.IdCObce, c.IdUlice, c.CisByt,
        c.CisBytI, c.IdAdresa, c.Obec, c.Okres, c.PSC, c.PCD, c.Priezv, c.Meno, c.TitulPred,

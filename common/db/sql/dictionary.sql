@@ -81,9 +81,11 @@ GRANT SELECT ON system.links TO PUBLIC;
 
 CREATE VIEW system.users AS
     SELECT r.rolname::text AS name,
-           shobj_description(r.oid, 'pg_authid') AS comment
+           shobj_description(r.oid, 'pg_authid') AS comment,
+           -- a locked account: no connections allowed, or its login has expired
+           (r.rolconnlimit = 0 OR coalesce(r.rolvaliduntil < now(), false)) AS logins_disabled
       FROM pg_roles r
-     WHERE r.rolcanlogin AND NOT r.rolsuper AND r.rolname !~ '^pg_';
+     WHERE r.rolcanlogin AND r.rolname !~ '^pg_' AND (NOT r.rolsuper OR r.rolname = 'AdsSys');
 GRANT SELECT ON system.users TO PUBLIC;
 
 CREATE VIEW system.usergroupmembers AS
@@ -115,6 +117,8 @@ RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 BEGIN
     EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
+    -- the views are many small queries: compiling them costs more than it saves
+    EXECUTE format('ALTER DATABASE %I SET jit = off', current_database());
     -- superusers (the administrator) are not bound by the limit
     EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
                    CASE WHEN (SELECT logins_disabled FROM system.dictionary) THEN 0 ELSE -1 END);
@@ -303,6 +307,26 @@ BEGIN
                    lower(alias), database_name,
                    split_part(current_setting('unix_socket_directories'), ',', 1),
                    current_setting('port'));
+    PERFORM system.analyze_link(alias);
+END $$;
+
+-- Statistics of a link's tables, which PostgreSQL never gathers for foreign
+-- tables on its own; without them every view over the code lists plans blind.
+-- Call again when the linked tables have been filled.
+CREATE FUNCTION system.analyze_link(alias text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    t regclass;
+BEGIN
+    FOR t IN SELECT c.oid::regclass FROM pg_class c
+              WHERE c.relkind = 'f' AND c.relnamespace = to_regnamespace(lower(alias))
+    LOOP
+        EXECUTE format('ANALYZE %s', t);
+    END LOOP;
+EXCEPTION WHEN OTHERS THEN
+    -- the linked dictionary is not reachable yet: statistics follow with the next binding
+    RAISE NOTICE 'statistics of link % skipped: %', alias, SQLERRM;
 END $$;
 
 -- Switch the user triggers of every table off or on. The referential rules stay

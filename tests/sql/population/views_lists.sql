@@ -1,6 +1,6 @@
 -- The lookup and list views on a small register: code lists seen through the
 -- link, addresses, residents, archived residences and users.
-SELECT plan(23);
+SELECT plan(25);
 
 -- The code lists: the link is pointed at this database, whose own tables of
 -- the same names stand in for the code-list database (the link reads them in
@@ -23,6 +23,7 @@ INSERT INTO public.kraje (idkraj, nazkraj, nazsks, akr, datkp) VALUES
     ('1', 'Bratislavský kraj', 'Bratislavský', 'BA', NULL),
     ('2', 'Trnavský kraj', 'Trnavský', 'TT', NULL),
     ('3', 'Zrušený kraj', 'Zrušený', 'ZR', '31.12.1995'),
+    ('4', 'Nitriansky kraj', 'Nitriansky', 'NR', ''),
     ('9', 'Cudzina', 'Cudzina', 'XX', NULL);
 INSERT INTO public.okresy (idokres, nazsks, akr, datkp) VALUES
     ('101', 'Bratislava I', 'BA', NULL),
@@ -53,8 +54,13 @@ INSERT INTO Ulice (IdUlica, NazUlica, IdCObce) VALUES ('0001', 'Hlavná', '0001'
 INSERT INTO Adresy (IdAdresa, IdObce, IdCObce, CisDomu, IdUlice, CisOrien, CisOrienZn, PSC, IdKU, Okrsok) VALUES
     (1, 'TEST01', '0001', 1,  '0001', 3,    'a',  '91701', '800001', 2),   -- the office
     (2, 'TEST01', '0002', 20, NULL,   NULL, NULL, '91701', NULL,     1),   -- no street
-    (3, 'TEST01', '0003', 30, NULL,   NULL, NULL, NULL,    NULL,     1);   -- nor a named part
-INSERT INTO Budovy (IdObce, IdCObce, CisDomu) VALUES ('TEST01', '0001', 1);
+    (3, 'TEST01', '0003', 30, NULL,   NULL, NULL, NULL,    NULL,     1),   -- nor a named part
+    -- more entrances of the building of address 2
+    (4, 'TEST01', '0002', 20, '0001', 10,   NULL, NULL,    NULL,     1),
+    (5, 'TEST01', '0002', 20, NULL,   2,    'b',  NULL,    NULL,     1),
+    (6, 'TEST01', '0002', 20, '0001', 1,    NULL, NULL,    '800001', 1);
+INSERT INTO Budovy (IdObce, IdCObce, CisDomu) VALUES
+    ('TEST01', '0001', 1), ('TEST01', '0002', 20), ('TEST01', '0003', 99);
 INSERT INTO Okrsky (Okrsok, NazVolM, NazVolMMen, IdAdresa) VALUES (1, 'Škola', '  ', 2), (2, 'Úrad', 'Hivatal', 1);
 
 INSERT INTO Osoby (RC1, RC2, Priezv, Meno, DatNar, ObcanSR, TP, PP, ZP, cTP) VALUES
@@ -87,8 +93,8 @@ INSERT INTO VyradTP (RC1, RC2, Priezv, Meno, DatNar, TP_DatPrihl, TP_DatSkonc, T
 -- Code lists
 SELECT results_eq(
     $$SELECT idkraj::text, nazkraj::text FROM v_StatCis_Kraje ORDER BY 1$$,
-    $$VALUES ('1', 'Bratislavský kraj'), ('2', 'Trnavský kraj')$$,
-    'v_StatCis_Kraje: valid regions without the placeholder 9');
+    $$VALUES ('1', 'Bratislavský kraj'), ('2', 'Trnavský kraj'), ('4', 'Nitriansky kraj')$$,
+    'v_StatCis_Kraje: regions without an end date (null or blank), without the placeholder 9');
 SELECT results_eq(
     $$SELECT idokres::text, nazsks::text, idkraj::text, nazkraj::text FROM v_StatCis_Okresy ORDER BY 1$$,
     $$VALUES ('101', 'Bratislava I', '1', 'Bratislavský kraj'), ('203', 'Trnava', '2', 'Trnavský kraj')$$,
@@ -111,18 +117,18 @@ SELECT results_eq(
 SELECT results_eq(
     $$SELECT idadresa, adresa, cobce_obec::text, nazcobce::text, obec::text, okres::text,
              posta::text, kunazov::text
-        FROM v_Adresy ORDER BY 1$$,
+        FROM v_Adresy WHERE idadresa <= 3 ORDER BY 1$$,
     $$VALUES (1, 'Hlavná 3a', 'Dolná', 'Dolná', 'Testová Obec', 'Trnava', 'Trnava 1', 'Testové'),
              (2, '',          'Horná', 'Horná', 'Testová Obec', 'Trnava', 'Trnava 1', NULL),
              (3, '',          'Testová Obec', '', 'Testová Obec', 'Trnava', NULL, NULL)$$,
     'v_Adresy: without a street the address line is empty and the part, or else the municipality, names the place');
 SELECT results_eq(
-    $$SELECT idadresa, csup, corien, corienzn FROM v_Adresy_IdAdr ORDER BY 1$$,
-    $$VALUES (1, '1', '3', 'a'), (2, '20', '', ''), (3, '30', '', '')$$,
+    $$SELECT idadresa, csup, corien, corienzn FROM v_Adresy_IdAdr WHERE idadresa <= 5 ORDER BY 1$$,
+    $$VALUES (1, '1', '3', 'a'), (2, '20', '', ''), (3, '30', '', ''), (4, '20', '10', ''), (5, '20', '2', 'b')$$,
     'v_Adresy_IdAdr: numbers as text, empty when missing');
 SELECT results_eq(
-    $$SELECT idadresa, pocettp, pocetpp FROM v_Adresy_Pocty ORDER BY 1$$,
-    $$VALUES (1, 0, 1), (2, 1, 1), (3, 0, 0)$$,
+    $$SELECT idadresa, pocettp, pocetpp FROM v_Adresy_Pocty WHERE idadresa <= 4 ORDER BY 1$$,
+    $$VALUES (1, 0, 1), (2, 1, 1), (3, 0, 0), (4, 0, 0)$$,
     'v_Adresy_Pocty: a residence without an address does not count at the office''s address');
 SELECT results_eq(
     $$SELECT okrsok::integer, nazvolm_men::text, nazulica_men::text, nazcobce_men::text, obec_men::text
@@ -130,10 +136,19 @@ SELECT results_eq(
     $$VALUES (1, 'Škola', '', 'Horná', 'Testová Obec'), (2, 'Hivatal', 'Hlavná', 'Dolná', 'Testová Obec')$$,
     'v_Okrsky_Men: blank minority names fall back to the official ones');
 SELECT results_eq(
-    $$SELECT okres::text, kraj::text, obec::text, nazcobce::text, nazulica::text, cisorien::text, kunazov::text
-        FROM v_Karta_Budovy$$,
-    $$VALUES ('Trnava', 'Trnavský', 'Testová Obec', 'Dolná', 'Hlavná', '3a', 'Testové')$$,
-    'v_Karta_Budovy: the building with its district, region, street, entrances and cadastral area');
+    $$SELECT idcobce::text, cisdomu, okres::text, kraj::text, obec::text, nazcobce::text, nazulica::text,
+             cisorien::text, kunazov::text
+        FROM v_Karta_Budovy ORDER BY 1, 2$$,
+    $$VALUES ('0001', 1,  'Trnava', 'Trnavský', 'Testová Obec', 'Dolná', 'Hlavná', '3a', 'Testové'),
+             ('0002', 20, 'Trnava', 'Trnavský', 'Testová Obec', 'Horná', 'Hlavná', '1, 10, 2b', 'Testové'),
+             ('0003', 99, 'Trnava', 'Trnavský', 'Testová Obec', NULL, '', '', '')$$,
+    'v_Karta_Budovy: district, region, the first entrance''s street and area, the entrances in text order');
+SELECT results_eq(
+    $$SELECT nazulica::text, cisorien::text, kunazov::text FROM v_Karta_Budovy ORDER BY idcobce, cisdomu$$,
+    $$SELECT Budova_Ulica(IdCObce, CisDomu)::text, Vchody(IdCObce, CisDomu::text)::text,
+             Budova_KatUz(IdCObce, CisDomu)::text
+        FROM Budovy ORDER BY IdCObce, CisDomu$$,
+    'v_Karta_Budovy: street, entrances and cadastral area as Budova_Ulica, Vchody and Budova_KatUz give them');
 
 -- The municipality's settings: a row without settings shows the defaults
 UPDATE OcU SET OkrskyDef = NULL, Obyv512_Od = NULL, Obyv512Deti_Od = NULL, Mensiny = NULL,
@@ -218,15 +233,20 @@ BEGIN
     CREATE ROLE views_probe_power LOGIN IN ROLE "Power";
     CREATE ROLE views_probe_admin LOGIN IN ROLE "Power", "DB:Admin", "DB:Backup";
     CREATE ROLE views_probe_plain LOGIN;
+    CREATE ROLE views_probe_locked LOGIN CONNECTION LIMIT 0;
 END $$;
 SELECT string_agg(format('%s %s %s %s %s %s', name, logins_disabled, isadmin, isbackup, ispower, ispublic),
                   '; ' ORDER BY name) AS probe_flags
   FROM v_Users WHERE name LIKE 'views\_probe\_%' \gset
+SELECT format('%s %s %s %s %s', name, logins_disabled, isadmin, isbackup, ispower) AS adssys_flags
+  FROM v_Users WHERE name = 'AdsSys' \gset
 ROLLBACK;
 SELECT is(:'probe_flags'::text,
           'views_probe_admin f t t t t; '
+          'views_probe_locked t f f f t; '
           'views_probe_plain f f f f t; '
           'views_probe_power f f f t t',
-          'v_Users: the flags follow the groups; every user is public');
+          'v_Users: the flags follow the groups; every user is public; a locked one is disabled');
+SELECT is(:'adssys_flags'::text, 'AdsSys f t t t', 'v_Users: the administrator holds every group right');
 
 SELECT * FROM finish();

@@ -92,7 +92,7 @@ INSERT INTO VPreukaz (DruhVolby, DatumVolby, RC1, RC2, Priezv, Meno, TP_Bez, TP_
 
 -- Printed records
 SELECT results_eq(
-    $$SELECT rc1::text, titulpred, titulza, titul, obec::text, nazcobce::text, cisdomu, cisorien, cisbyt::text,
+    $$SELECT rc1::text, titulpred, titulza, titul::text, obec::text, nazcobce::text, cisdomu, cisorien, cisbyt::text,
              psc::text, okres::text, nvtp_obec::text, nvtp_cisorien, mm, yyyy
         FROM v_TlacTP WHERE rc1 IN ('900101', '900102', '900108') ORDER BY 1$$,
     $$VALUES ('900101', 'Ing.', 'PhD.', 'Ing. PhD.', 'Testová Obec', 'Dolná', 1, '3a', '2', '91701', 'Trnava',
