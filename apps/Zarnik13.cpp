@@ -1,0 +1,8 @@
+// Zarnik13: creates an empty population database.
+//   Zarnik13 PATH CONNTYPE [FROM]    CONNTYPE 0 = local server, 1 = remote server
+
+#include "window.h"
+
+int main(int argc, char** argv) {
+    return robyv::wizard::CreatorMain(robyv::wizard::PopulationCreator(), argc, argv);
+}

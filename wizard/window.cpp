@@ -1,0 +1,457 @@
+#include "window.h"
+
+#include "pictures.h"
+#include "text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
+#include <QUrl>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace robyv::wizard {
+namespace {
+
+const QString kHeaderTitle = QStringLiteral("Quorin - Register obyvateľov");
+const QString kWelcomeSubtitle = QStringLiteral("Vytvorenie prázdnej databázy");
+const QString kNextHint = QStringLiteral("Pre pokračovanie kliknite na tlačidlo \"Ďalej>\"");
+const QString kCancelHint = QStringLiteral("Ak nechcete pokračovať, kliknite na \"Prerušiť\"");
+const QString kDatabasePrefix = QStringLiteral("Databáza: ");
+
+constexpr int kWidth = 593, kHeight = 400, kButtonBar = 42;
+constexpr int kPageHeight = kHeight - kButtonBar;
+constexpr int kStrip = 164, kHeader = 58;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QFont formFont(int pixels) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    return f;
+}
+
+QFont titleFont() {
+    QFont f = formFont(16);
+    f.setBold(true);
+    return f;
+}
+
+// A path as a label shows it: a path has no blanks to break at, so a long one
+// is either broken anywhere (centred, as tall as it needs) or shortened in the
+// middle on one line. The label's text stays the whole path.
+class PathLabel : public QLabel {
+public:
+    enum class Fit { Wrap, Elide };
+    PathLabel(const QString& path, Fit fit, QWidget* parent) : QLabel(path, parent), fit_(fit) {
+        setTextFormat(Qt::PlainText);
+        setToolTip(path);
+        QSizePolicy policy(QSizePolicy::Ignored, fit == Fit::Wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+        policy.setHeightForWidth(fit == Fit::Wrap);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return fit_ == Fit::Wrap; }
+    int heightForWidth(int width) const override {
+        QTextLayout layout(text(), font());
+        layout.setTextOption(wrapping());
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            height += line.height();
+        }
+        layout.endLayout();
+        return qCeil(height) + 2;
+    }
+    QSize sizeHint() const override {
+        const int w = width() > 0 ? width() : 300;
+        return {w, fit_ == Fit::Wrap ? heightForWidth(w) : fontMetrics().height() + 2};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        if (fit_ == Fit::Wrap)
+            p.drawText(QRectF(contentsRect()), text(), wrapping());
+        else
+            p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                       fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
+    }
+
+private:
+    static QTextOption wrapping() {
+        QTextOption o(Qt::AlignHCenter | Qt::AlignTop);
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return o;
+    }
+    Fit fit_;
+};
+
+QLabel* picture(QWidget* parent, const QPixmap& pixmap, int x, int y) {
+    auto* l = new QLabel(parent);
+    l->setPixmap(pixmap);
+    l->setGeometry(x, y, pixmap.width(), pixmap.height());
+    return l;
+}
+
+QLabel* text(QWidget* parent, const QString& s, const char* name) {
+    auto* l = new QLabel(s, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// The white band at the top of a page with its title and subtitle.
+QWidget* header(QWidget* page, int x, int width, const QString& subtitle) {
+    auto* band = new QWidget(page);
+    band->setGeometry(x, 0, width, kHeader);
+    band->setAutoFillBackground(true);
+    QPalette pal = band->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    band->setPalette(pal);
+    auto* title = text(band, kHeaderTitle, "HeaderTitle");
+    title->setFont(titleFont());
+    title->setGeometry(12, 9, width - 24, 22);
+    auto* sub = text(band, subtitle, "HeaderSubtitle");
+    sub->setGeometry(28, 33, width - 40, 18);
+    return band;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- worker
+
+CreationThread::CreationThread(CreatorDefinition creator, CreationTarget target, Secrets secrets, QObject* parent)
+    : QThread(parent), creator_(std::move(creator)), target_(std::move(target)), secrets_(std::move(secrets)) {}
+
+void CreationThread::run() {
+    // A failure the steps do not report ends the run without a memo line;
+    // the window then still offers its way out.
+    try {
+        RunCreation(creator_, target_, secrets_, *this);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", creator_.programName.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: unexpected failure\n", creator_.programName.c_str());
+    }
+}
+
+void CreationThread::rowStarted(std::size_t row) { emit stepStarted(static_cast<int>(row)); }
+void CreationThread::rowFinished(std::size_t row, bool ok) { emit stepFinished(static_cast<int>(row), ok); }
+void CreationThread::memoLine(const std::string& line) { emit memoLineAdded(qs(line)); }
+void CreationThread::errorBox(const std::string& text) { emit errorRaised(qs(text)); }
+
+// ---------------------------------------------------------------- window
+
+CreatorWindow::CreatorWindow(const CreatorDefinition& creator, const CommandLine& commandLine, WindowOptions options,
+                             QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      creator_(creator),
+      commandLine_(commandLine),
+      options_(std::move(options)) {
+    if (!options_.secrets) options_.secrets = Secrets::load();
+    if (options_.helpFile.empty())
+        options_.helpFile = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / creator_.helpFile;
+
+    setWindowTitle(qs(creator_.title));
+    setWindowIcon(ServerLogoPicture());
+    setFont(formFont(creator_.window.fontPixels));
+    setFixedSize(kWidth, kHeight);
+    setSizeGripEnabled(false);
+
+    const QString path = qs(CutAtSemicolon(commandLine_.path));
+    pages_ = new QStackedWidget(this);
+    pages_->setGeometry(0, 0, kWidth, kPageHeight);
+    buildWelcomePage(path);
+    buildProgressPage(path);
+    pages_->addWidget(welcome_);
+    pages_->addWidget(progress_);
+    buildButtonBar();
+    showButtons({Button::Next, Button::Cancel, Button::Help});
+    button(Button::Next)->setDefault(true);
+    button(Button::Next)->setFocus();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
+}
+
+CreatorWindow::~CreatorWindow() {
+    if (thread_) {
+        // A run still going reports to nobody now; a pending error box is
+        // dropped, which releases the worker that waits for it.
+        disconnect(thread_, nullptr, this, nullptr);
+        QCoreApplication::removePostedEvents(this);
+        thread_->wait();
+    }
+    setBusyCursor(false);
+}
+
+void CreatorWindow::buildWelcomePage(const QString& path) {
+    const WindowTexts& t = creator_.window;
+    welcome_ = new QWidget;
+    welcome_->setObjectName(QStringLiteral("WelcomePage"));
+
+    picture(welcome_, WatermarkPicture(), 0, 0)->setObjectName(QStringLiteral("Watermark"));
+    header(welcome_, kStrip, kWidth - kStrip, kWelcomeSubtitle);
+    const QPixmap village = VillagePicture();
+    picture(welcome_, village, kWidth - village.width() - 6, 2)->setObjectName(QStringLiteral("Village"));
+    picture(welcome_, BlueLinePicture(kWidth - kStrip), kStrip, kHeader)->setObjectName(QStringLiteral("BlueLine"));
+
+    auto* panel = new QFrame(welcome_);
+    panel->setObjectName(QStringLiteral("WelcomePanel"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setGeometry(kStrip + 12, kHeader + 14, kWidth - kStrip - 24, kPageHeight - kHeader - 24);
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(12, 10, 12, 10);
+    box->setSpacing(8);
+
+    auto* heading = text(panel, qs(t.welcomeHeading), "LabelUvod");
+    QFont bold = font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    box->addWidget(heading);
+    auto* intro = text(panel, qs(t.welcomeText), "LabelPopis1");
+    intro->setWordWrap(true);
+    box->addWidget(intro);
+    auto* pathPanel = new PathLabel(path, PathLabel::Fit::Wrap, panel);
+    pathPanel->setObjectName(QStringLiteral("PanelCesta"));
+    pathPanel->setFont(bold);
+    box->addWidget(pathPanel);
+    auto* note = text(panel, qs(t.welcomeNote), "LabelPopis3");
+    note->setWordWrap(true);
+    box->addWidget(note);
+    box->addStretch(1);
+    box->addWidget(text(panel, kNextHint, "LabelUvodTextDalej"));
+    box->addWidget(text(panel, kCancelHint, "LabelUvodtextPrerusit"));
+}
+
+void CreatorWindow::buildProgressPage(const QString& path) {
+    const WindowTexts& t = creator_.window;
+    progress_ = new QWidget;
+    progress_->setObjectName(QStringLiteral("ProgressPage"));
+
+    header(progress_, 0, kWidth, qs(t.progressSubtitle));
+    const QPixmap logo = ServerLogoPicture();
+    picture(progress_, logo, kWidth - logo.width() - 16, (kHeader - logo.height()) / 2)
+        ->setObjectName(QStringLiteral("ServerLogo"));
+    auto* rule = new QFrame(progress_);
+    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    rule->setGeometry(0, kHeader, kWidth, 2);
+
+    constexpr int left = 40, width = 513;
+    auto* where = new PathLabel(kDatabasePrefix + path, PathLabel::Fit::Elide, progress_);
+    where->setObjectName(QStringLiteral("LabelCesta"));
+    where->setGeometry(left, kHeader + 12, width, QFontMetrics(font()).height() + 2);
+
+    const int top = kHeader + 44;
+    for (std::size_t i = 0; i < creator_.rows.size(); ++i) {
+        const int y = top + static_cast<int>(i) * t.rowPitch;
+        Row row;
+        row.label = text(progress_, qs(creator_.rows[i].idleCaption), "StepLabel");
+        row.label->setGeometry(left, y, width - 28, 18);
+        row.label->setEnabled(false);
+        row.picture = new QLabel(progress_);
+        row.picture->setObjectName(QStringLiteral("StepPicture"));
+        row.picture->setGeometry(left + width - 16, y + 1, 16, 16);
+        rows_.push_back(row);
+    }
+
+    // Read-only and out of the focus chain: the user reads the outcome here.
+    memo_ = new QPlainTextEdit(progress_);
+    memo_->setObjectName(QStringLiteral("MemoPriebeh"));
+    memo_->setGeometry(left, kPageHeight - 60 - 22, width, 60);
+    memo_->setReadOnly(true);
+    memo_->setFocusPolicy(Qt::NoFocus);
+    memo_->setTextInteractionFlags(Qt::NoTextInteraction);
+    memo_->setContextMenuPolicy(Qt::NoContextMenu);
+    QPalette pal = memo_->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, pal.color(QPalette::Active, QPalette::ToolTipBase));
+        pal.setColor(group, QPalette::Text, pal.color(QPalette::Active, QPalette::ToolTipText));
+    }
+    memo_->setPalette(pal);
+    connect(memo_, &QPlainTextEdit::textChanged, this, &CreatorWindow::showOnlyFinish);
+}
+
+void CreatorWindow::buildButtonBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ButtonBar"));
+    bar->setGeometry(0, kPageHeight, kWidth, kButtonBar);
+    auto* rule = new QFrame(bar);
+    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    rule->setGeometry(0, 0, kWidth, 2);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 9, 10, 8);
+    row->setSpacing(6);
+    row->addStretch(1);
+    static const char* const captions[] = {"< &Späť", "&Ďalej >", "&Dokončiť", "Prerušiť", "&Pomocník"};
+    static const char* const names[] = {"BackButton", "NextButton", "FinishButton", "CancelButton", "HelpButton"};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(captions[i]), bar);
+        b->setObjectName(QLatin1String(names[i]));
+        b->setFixedHeight(25);
+        b->setMinimumWidth(80);
+        b->hide();
+        row->addWidget(b);
+        if (static_cast<Button>(i) == Button::Finish) row->addSpacing(2);
+        buttons_.push_back(b);
+    }
+    connect(button(Button::Next), &QPushButton::clicked, this, &CreatorWindow::next);
+    connect(button(Button::Finish), &QPushButton::clicked, this, &QDialog::accept);
+    connect(button(Button::Cancel), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button(Button::Help), &QPushButton::clicked, this, &CreatorWindow::openHelp);
+}
+
+QPushButton* CreatorWindow::button(Button which) const { return buttons_.at(static_cast<std::size_t>(which)); }
+
+QWidget* CreatorWindow::currentPage() const { return pages_->currentWidget(); }
+
+void CreatorWindow::showButtons(std::initializer_list<Button> visible) {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        bool shown = false;
+        for (const Button b : visible) shown = shown || static_cast<std::size_t>(b) == i;
+        buttons_[i]->setVisible(shown);
+    }
+}
+
+void CreatorWindow::next() {
+    if (state_ != State::Welcome) return;
+    state_ = State::Working;
+    showButtons({});
+    pages_->setCurrentWidget(progress_);
+    const CreationTarget target{commandLine_.path,
+                                commandLine_.connectionType == 1 ? ServerKind::Remote : ServerKind::Local};
+    thread_ = new CreationThread(creator_, target, *options_.secrets, this);
+    connect(thread_, &CreationThread::stepStarted, this, &CreatorWindow::stepStarted, Qt::QueuedConnection);
+    connect(thread_, &CreationThread::stepFinished, this, &CreatorWindow::stepFinished, Qt::QueuedConnection);
+    connect(thread_, &CreationThread::memoLineAdded, this, &CreatorWindow::addMemoLine, Qt::QueuedConnection);
+    connect(thread_, &CreationThread::errorRaised, this, &CreatorWindow::showError, Qt::BlockingQueuedConnection);
+    connect(thread_, &QThread::finished, this, &CreatorWindow::runFinished, Qt::QueuedConnection);
+    thread_->start(QThread::LowPriority);
+}
+
+void CreatorWindow::stepStarted(int row) {
+    setBusyCursor(true);
+    QLabel* label = rowLabel(row);
+    label->setEnabled(true);
+    label->setText(qs(creator_.rows.at(static_cast<std::size_t>(row)).runningCaption));
+}
+
+void CreatorWindow::stepFinished(int row, bool ok) {
+    rowPicture(row)->setPixmap(ok ? SuccessMarkPicture() : FailureMarkPicture());
+    setBusyCursor(false);
+}
+
+void CreatorWindow::addMemoLine(const QString& line) { memo_->appendPlainText(line); }
+
+void CreatorWindow::showError(const QString& text) {
+    setBusyCursor(false);
+    QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CreatorWindow::runFinished() {
+    setBusyCursor(false);
+    state_ = State::Finished;
+    // A run that wrote no memo line (the dictionary was there already, or
+    // went missing) would leave no button at all: the finish button is the way out.
+    showOnlyFinish();
+    if (closeWhenEnded_) QDialog::done(closeResult_);
+}
+
+void CreatorWindow::showOnlyFinish() {
+    if (state_ == State::Welcome) return;
+    showButtons({Button::Finish});
+    button(Button::Finish)->setDefault(true);
+    button(Button::Finish)->setFocus();
+}
+
+void CreatorWindow::openHelp() {
+    const QString file = QString::fromStdString(options_.helpFile.string());
+    if (QFileInfo::exists(file)) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void CreatorWindow::setBusyCursor(bool busy) {
+    if (busy == busyCursor_) return;
+    busyCursor_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void CreatorWindow::reject() {
+    // Cancel on the welcome page; nothing may close the window while the steps run.
+    if (state_ != State::Working) QDialog::reject();
+}
+
+void CreatorWindow::done(int result) {
+    if (thread_ && thread_->isRunning()) {
+        closeWhenEnded_ = true;
+        closeResult_ = result;
+        return;
+    }
+    QDialog::done(result);
+}
+
+void CreatorWindow::closeEvent(QCloseEvent* event) {
+    if (state_ == State::Working) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- start
+
+std::unique_ptr<CreatorWindow> OpenCreator(const CreatorDefinition& creator, const std::vector<std::string>& parameters,
+                                           WindowOptions options) {
+    const std::optional<CommandLine> commandLine = ParseCommandLine(parameters);
+    if (!commandLine) {
+        QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), QString::fromUtf8(kBadCommandLine),
+                        QMessageBox::Ok);
+        box.exec();
+        return nullptr;
+    }
+    return std::make_unique<CreatorWindow>(creator, *commandLine, std::move(options));
+}
+
+int CreatorMain(const CreatorDefinition& creator, int argc, char** argv) {
+    // The parameters as given, before Qt takes out the options it knows.
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(qs(creator.programName));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0.0"));
+    QApplication::setFont(formFont(creator.window.fontPixels));
+    try {
+        std::unique_ptr<CreatorWindow> window = OpenCreator(creator, parameters, WindowOptions{});
+        if (!window) return 0;
+        QGuiApplication::setApplicationDisplayName(qs(creator.title));
+        QObject::connect(window.get(), &QDialog::finished, &app, &QCoreApplication::quit);
+        window->show();
+        app.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, qs(creator.title), QString::fromStdString(e.what()));
+    }
+    return 0;
+}
+
+}  // namespace robyv::wizard

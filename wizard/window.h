@@ -1,0 +1,133 @@
+#pragma once
+// The creators' window: a welcome page naming the dictionary and a progress
+// page with one row per step. The steps run on a worker thread; the window
+// only draws what the engine reports.
+
+#include "creation.h"
+#include "settings.h"
+
+#include <QDialog>
+#include <QThread>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace robyv::wizard {
+
+struct WindowOptions {
+    std::optional<Secrets> secrets;  // empty: loaded when the window is made
+    std::filesystem::path helpFile;  // empty: the creator's help file in the program's folder
+};
+
+// Runs the creation off the user-interface thread and reports through signals.
+class CreationThread : public QThread, private CreationObserver {
+    Q_OBJECT
+public:
+    CreationThread(CreatorDefinition creator, CreationTarget target, Secrets secrets, QObject* parent);
+
+signals:
+    void stepStarted(int row);
+    void stepFinished(int row, bool ok);
+    void memoLineAdded(const QString& line);
+    void errorRaised(const QString& text);  // connected blocking: the run waits for OK
+
+protected:
+    void run() override;
+
+private:
+    void rowStarted(std::size_t row) override;
+    void rowFinished(std::size_t row, bool ok) override;
+    void memoLine(const std::string& line) override;
+    void errorBox(const std::string& text) override;
+
+    CreatorDefinition creator_;
+    CreationTarget target_;
+    Secrets secrets_;
+};
+
+// A two-page wizard of fixed size: the pages fill the window above a button
+// bar of 42 pixels; no route map, no way back from the progress page.
+class CreatorWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class State { Welcome, Working, Finished };
+    enum class Button { Back, Next, Finish, Cancel, Help };
+
+    CreatorWindow(const CreatorDefinition& creator, const CommandLine& commandLine, WindowOptions options,
+                  QWidget* parent = nullptr);
+    ~CreatorWindow() override;
+
+    State state() const noexcept { return state_; }
+    const CreatorDefinition& creator() const noexcept { return creator_; }
+    QWidget* welcomePage() const noexcept { return welcome_; }
+    QWidget* progressPage() const noexcept { return progress_; }
+    QWidget* currentPage() const;
+    QPushButton* button(Button which) const;
+    QLabel* rowLabel(int row) const { return rows_.at(static_cast<std::size_t>(row)).label; }
+    QLabel* rowPicture(int row) const { return rows_.at(static_cast<std::size_t>(row)).picture; }
+    QPlainTextEdit* memo() const noexcept { return memo_; }
+    int rowCount() const noexcept { return static_cast<int>(rows_.size()); }
+
+public slots:
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void next();
+    void stepStarted(int row);
+    void stepFinished(int row, bool ok);
+    void addMemoLine(const QString& line);
+    void showError(const QString& text);
+    void runFinished();
+    void openHelp();
+
+private:
+    struct Row {
+        QLabel* label = nullptr;
+        QLabel* picture = nullptr;
+    };
+    void buildWelcomePage(const QString& path);
+    void buildProgressPage(const QString& path);
+    void buildButtonBar();
+    void showButtons(std::initializer_list<Button> visible);
+    void showOnlyFinish();
+    void setBusyCursor(bool busy);
+
+    CreatorDefinition creator_;
+    CommandLine commandLine_;
+    WindowOptions options_;
+    State state_ = State::Welcome;
+    QStackedWidget* pages_ = nullptr;
+    QWidget* welcome_ = nullptr;
+    QWidget* progress_ = nullptr;
+    std::vector<QPushButton*> buttons_;  // by Button
+    std::vector<Row> rows_;
+    QPlainTextEdit* memo_ = nullptr;
+    CreationThread* thread_ = nullptr;
+    bool busyCursor_ = false;
+    bool closeWhenEnded_ = false;
+    int closeResult_ = 0;
+};
+
+// The creators' start: the command line is checked before any window. On a bad
+// command line the information box is shown and there is no window.
+std::unique_ptr<CreatorWindow> OpenCreator(const CreatorDefinition& creator, const std::vector<std::string>& parameters,
+                                           WindowOptions options);
+
+// main() of a creator. The exit code is 0 whatever happens: callers judge by
+// the database they find afterwards.
+int CreatorMain(const CreatorDefinition& creator, int argc, char** argv);
+
+}  // namespace robyv::wizard
