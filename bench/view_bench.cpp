@@ -1,0 +1,396 @@
+// Times the heaviest views and the functions they call on generated registers
+// of growing size, to show how their cost grows with the register.
+//
+// Each size gets its own code-list and population dictionaries, made by the
+// creation engine in the suite's throwaway cluster (never a real server) and
+// filled by bench/codelists.sql and bench/generate.sql. A view is timed twice:
+// count(*) over it (what the planner can skip, it skips) and the full fetch of
+// all rows and columns to this client. Functions are timed for a fixed sample
+// of calls, so their time per call should not grow with the register at all.
+//
+//   view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K]
+//              [--plan NAME]... [--sql-dir DIR]
+//
+// Defaults: sizes 10000 100000, median of 3 runs, seed 1, 120 s per statement,
+// plans of the 4 worst views. A run slower than 20 s is not repeated; a
+// function gets as many calls (1000, 100 or 10) as fit in a few seconds.
+
+#include "cluster.h"
+#include "db/connection.h"
+#include "error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using robyv::db::Connection;
+
+namespace {
+
+struct Options {
+    std::vector<int> sizes;
+    int runs = 3;
+    long seed = 1;
+    int timeoutSeconds = 120;
+    int explainWorst = 4;
+    std::vector<std::string> plans;
+    fs::path sqlDir = ROBYV_BENCH_DIR;
+};
+
+// One thing timed: a view read one way, or calls of a function.
+struct Probe {
+    std::string name;     // as printed
+    std::string object;   // the view or function that must exist
+    bool isFunction = false;
+    std::string sql;      // a view's query; for a function "%n" stands for the number of calls
+    bool rollback = false;  // the calls write; undo them
+};
+
+// The views that read the most: the residents with their addresses (and the
+// link behind them), their unions, the archives and the printed reports.
+const std::vector<std::string> kViews = {
+    "v_Adresy",        "v_TP",           "v_PP",          "v_cTP",          "v_TP_PP",
+    "v_TP_PP_Dist",    "v_TP_PP_cTP_Dist", "v_TP_PP_NoTP_Bez", "v_TP_PP_ZP_Je", "v_Adresy_Pocty",
+    "v_Karta_Budovy",  "v_PP_Hromadne",  "v_VyradTP",     "v_VyradUM",      "v_TlacTP",
+    "v_TlacPP",        "v_TlacZozn_TP",  "v_TlacZozn_TPP", "v_TlacZozn_TPP_Dist", "v_Obyv512_TP",
+    "v_TlacObyv512_All", "v_Hlasenie",   "v_Volici_SR",   "v_Volici_Komun", "v_Volici_EU",
+    "v_VPreukaz",
+};
+
+// Samples the function probes call on, fixed per register.
+const char* kSamples = R"sql(
+    CREATE TEMP TABLE bench_osoby AS
+        SELECT RC1, RC2, IdAdresa, CisByt FROM TP WHERE NOT TP_Bez ORDER BY hashtext(RC1 || RC2) LIMIT 1000;
+    CREATE TEMP TABLE bench_budovy AS
+        SELECT IdCObce, CisDomu FROM Budovy ORDER BY hashtext(IdCObce || CisDomu) LIMIT 1000;
+    CREATE TEMP TABLE bench_adresy AS
+        SELECT IdCObce, CisDomu, IdUlice, CisOrien, Okrsok FROM Adresy ORDER BY hashtext(IdAdresa::text) LIMIT 1000;
+    CREATE TEMP TABLE bench_datumy AS
+        SELECT DATE '2012-01-01' + (i * 97 % 5000) AS d FROM generate_series(1, 1000) i;
+    ANALYZE bench_osoby, bench_budovy, bench_adresy, bench_datumy;
+)sql";
+
+std::vector<Probe> Probes() {
+    std::vector<Probe> p;
+    for (const auto& v : kViews) {
+        p.push_back({v + " count", v, false, "SELECT count(*) FROM " + v});
+        p.push_back({v + " fetch", v, false, "SELECT * FROM " + v});
+    }
+    // count() of the calls on the first %n rows of a sample, so each row calls once
+    const auto fn = [&](const std::string& name, const std::string& args, const std::string& sample) {
+        p.push_back({name, name, true,
+                     "SELECT count(" + name + "(" + args + ")) FROM (SELECT * FROM " + sample + " LIMIT %n) s"});
+    };
+    fn("udf_Zastupca", "RC1, RC2", "bench_osoby");
+    fn("udf_Najstarsi_TP", "IdAdresa, CisByt", "bench_osoby");
+    fn("udf_Najstarsi_PP", "IdAdresa, CisByt", "bench_osoby");
+    fn("udf_Najstarsi_TP_PP", "IdAdresa, CisByt", "bench_osoby");
+    fn("Budova_Ulica", "IdCObce, CisDomu", "bench_budovy");
+    fn("Budova_KatUz", "IdCObce, CisDomu", "bench_budovy");
+    fn("Vchody", "IdCObce, CisDomu::text", "bench_budovy");
+    fn("OcU_Obec", "", "generate_series(1, 1000)");
+    fn("udf_Okrsok", "IdCObce, CisDomu, IdUlice, CisOrien, Okrsok", "bench_adresy");
+    fn("udf_TP_PP", "RC1, RC2", "bench_osoby");
+    fn("udf_IdAdresaTP_PP", "RC1, RC2, IdAdresa, CisByt", "bench_osoby");
+    fn("Get_New_Stahov_PorCis", "d", "bench_datumy");
+    // the flags of a person, recomputed after every residence change
+    p.push_back({"sp_RA_Pobyty", "sp_RA_Pobyty", true,
+                 "SELECT count(*) FROM (SELECT sp_RA_Pobyty(RC1, RC2) FROM (SELECT * FROM bench_osoby LIMIT %n) s) x",
+                 true});
+    return p;
+}
+
+struct Measure {
+    std::optional<double> ms;  // median, per call for a function; empty when it failed
+    long rows = 0;             // rows of the view, or calls of the function per run
+    int runs = 0;
+    bool cut = false;          // fewer runs than asked: the first was slow enough
+    std::string note;          // "timeout", "missing", an error
+};
+
+using Clock = std::chrono::steady_clock;
+
+double Elapsed(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + p.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string WithCalls(std::string sql, long calls) {
+    const auto at = sql.find("%n");
+    if (at != std::string::npos) sql.replace(at, 2, std::to_string(calls));
+    return sql;
+}
+
+constexpr double kRepeatBelowMs = 20000;  // a slower run is not repeated
+
+// One timed statement; rolled back when the probe writes.
+double TimeOnce(Connection& db, const Probe& probe, const std::string& sql, robyv::db::Result* out) {
+    if (probe.rollback) db.execute("BEGIN");
+    try {
+        const auto t0 = Clock::now();
+        robyv::db::Result r = db.execute(sql);
+        const double ms = Elapsed(t0);
+        if (probe.rollback) db.execute("ROLLBACK");
+        if (out) *out = std::move(r);
+        return ms;
+    } catch (...) {
+        if (probe.rollback) {
+            try {
+                db.execute("ROLLBACK");
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+Measure Run(Connection& db, const Probe& probe, const Options& o) {
+    Measure m;
+    std::vector<double> times;
+    try {
+        std::string sql = probe.sql;
+        if (probe.isFunction) {
+            // as many calls as take a few seconds: 1000, 100 or 10
+            const double ten = TimeOnce(db, probe, WithCalls(sql, 10), nullptr);
+            m.rows = ten < 30 ? 1000 : ten < 1000 ? 100 : 10;
+            sql = WithCalls(sql, m.rows);
+        }
+        for (int i = 0; i < o.runs; ++i) {
+            robyv::db::Result r;
+            times.push_back(TimeOnce(db, probe, sql, &r) / (probe.isFunction ? static_cast<double>(m.rows) : 1.0));
+            if (!probe.isFunction)
+                m.rows = probe.name.ends_with(" count") ? std::stol(std::string(r.text(0, 0))) : r.rows();
+            if (times.back() * (probe.isFunction ? m.rows : 1) > kRepeatBelowMs) break;
+        }
+    } catch (const robyv::DbError& e) {
+        m.note = e.sqlState() == "57014" ? "timeout" : "error: " + std::string(e.what());
+        return m;
+    }
+    std::sort(times.begin(), times.end());
+    m.ms = times[times.size() / 2];
+    m.runs = static_cast<int>(times.size());
+    m.cut = m.runs < o.runs;
+    return m;
+}
+
+struct SizeResult {
+    int persons = 0;
+    double codeListMs = 0, generateMs = 0, vacuumMs = 0;
+    std::string counts;
+    std::map<std::string, Measure> measures;
+};
+
+std::string Fmt(double v, int prec = 1) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*f", prec, v);
+    return b;
+}
+
+std::string Cell(const Measure& m, bool perCall) {
+    if (!m.ms) return m.note.empty() ? "-" : m.note.substr(0, 12);
+    return Fmt(*m.ms, perCall && *m.ms < 100 ? 3 : 1) + (m.cut ? "*" : "");
+}
+
+void Usage() {
+    std::cerr << "usage: view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K] [--plan NAME]... "
+                 "[--sql-dir DIR]\n";
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--runs") o.runs = std::max(1, std::stoi(next()));
+        else if (a == "--seed") o.seed = std::stol(next());
+        else if (a == "--timeout") o.timeoutSeconds = std::max(1, std::stoi(next()));
+        else if (a == "--explain") o.explainWorst = std::max(0, std::stoi(next()));
+        else if (a == "--plan") o.plans.push_back(next());
+        else if (a == "--sql-dir") o.sqlDir = next();
+        else if (a == "-h" || a == "--help") {
+            Usage();
+            std::exit(0);
+        } else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0]))) o.sizes.push_back(std::stoi(a));
+        else {
+            Usage();
+            std::exit(2);
+        }
+    }
+    if (o.sizes.empty()) o.sizes = {10000, 100000};
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = Parse(argc, argv);
+    try {
+        const std::string codeLists = ReadFile(o.sqlDir / "codelists.sql");
+        const std::string generate = ReadFile(o.sqlDir / "generate.sql");
+        auto& cluster = robyv::test::TestCluster::instance();
+        const std::vector<Probe> probes = Probes();
+        std::vector<SizeResult> results;
+        std::optional<Connection> last;
+
+        for (const int n : o.sizes) {
+            SizeResult res;
+            res.persons = n;
+            std::cout << "== " << n << " persons" << std::endl;
+            const fs::path folder = cluster.freshFolder("bench-" + std::to_string(n));
+            const fs::path population = cluster.populationCopy(folder);
+
+            Connection lists = cluster.admin(folder / "StatCis.add");
+            auto t0 = Clock::now();
+            lists.runScript(codeLists, {{"bench.seed", std::to_string(o.seed)}});
+            res.codeListMs = Elapsed(t0);
+            lists.close();
+
+            Connection db = cluster.admin(population);
+            t0 = Clock::now();
+            db.runScript(generate, {{"bench.persons", std::to_string(n)}, {"bench.seed", std::to_string(o.seed)}});
+            res.generateMs = Elapsed(t0);
+            // what autovacuum would do soon after; not while the views are timed
+            t0 = Clock::now();
+            db.execute("VACUUM (ANALYZE)");
+            res.vacuumMs = Elapsed(t0);
+
+            const robyv::db::Result c = db.execute(
+                "SELECT format('Osoby %s, TP %s, PP %s, ZP %s, cTP %s, Adresy %s, Ulice %s, VyradUM %s, "
+                "VyradTP %s, VyradPP %s, VyradZP %s, PSD %s, VPreukaz %s', "
+                "(SELECT count(*) FROM Osoby), (SELECT count(*) FROM TP), (SELECT count(*) FROM PP), "
+                "(SELECT count(*) FROM ZP), (SELECT count(*) FROM cTP), (SELECT count(*) FROM Adresy), "
+                "(SELECT count(*) FROM Ulice), (SELECT count(*) FROM VyradUM), (SELECT count(*) FROM VyradTP), "
+                "(SELECT count(*) FROM VyradPP), (SELECT count(*) FROM VyradZP), (SELECT count(*) FROM PSD), "
+                "(SELECT count(*) FROM VPreukaz))");
+            res.counts = std::string(c.text(0, 0));
+            std::cout << "   code lists " << Fmt(res.codeListMs / 1000, 2) << " s, register "
+                      << Fmt(res.generateMs / 1000, 2) << " s, vacuum " << Fmt(res.vacuumMs / 1000, 2) << " s\n   "
+                      << res.counts << std::endl;
+
+            db.execute(kSamples);
+            db.execute("SET statement_timeout = '" + std::to_string(o.timeoutSeconds) + "s'");
+            std::set<std::string> objects;
+            const robyv::db::Result have = db.execute(
+                "SELECT viewname FROM pg_views WHERE schemaname = 'public' "
+                "UNION SELECT proname FROM pg_proc WHERE pronamespace = 'public'::regnamespace");
+            for (int i = 0; i < have.rows(); ++i) objects.insert(std::string(have.text(i, 0)));
+
+            for (const auto& p : probes) {
+                Measure m;
+                if (!objects.contains(Lower(p.object))) {
+                    m.note = "missing";
+                } else {
+                    m = Run(db, p, o);
+                }
+                std::cout << "   " << p.name << ": " << Cell(m, p.isFunction) << (p.isFunction ? " ms/call (" : " ms (")
+                          << m.rows << (p.isFunction ? " calls)" : " rows)") << std::endl;
+                res.measures[p.name] = m;
+            }
+            results.push_back(std::move(res));
+            last.emplace(std::move(db));
+        }
+
+        // The table -------------------------------------------------------------
+        const auto& first = results.front();
+        const auto& lastRes = results.back();
+        const double sizeRatio = static_cast<double>(lastRes.persons) / first.persons;
+        std::cout << "\nGeneration (code lists / register / vacuum, s):\n";
+        for (const auto& r : results)
+            std::cout << "  " << r.persons << ": " << Fmt(r.codeListMs / 1000, 2) << " / "
+                      << Fmt(r.generateMs / 1000, 2) << " / " << Fmt(r.vacuumMs / 1000, 2) << "   " << r.counts
+                      << "\n";
+
+        std::cout << "\n" << std::string(34, ' ');
+        for (const auto& r : results) std::printf(" %11s %11s", ("rows@" + std::to_string(r.persons)).c_str(),
+                                                  ("ms@" + std::to_string(r.persons)).c_str());
+        std::printf("  %7s\n", "ratio");
+        // worst first: failures, then the growth beyond the expected (linear for a
+        // view, none for a fixed number of function calls)
+        std::vector<std::pair<double, std::string>> worst;
+        for (const auto& p : probes) {
+            std::printf("%-34s", p.name.c_str());
+            for (const auto& r : results) {
+                const Measure& m = r.measures.at(p.name);
+                std::printf(" %11ld %11s", m.rows, Cell(m, p.isFunction).c_str());
+            }
+            const Measure& a = first.measures.at(p.name);
+            const Measure& b = lastRes.measures.at(p.name);
+            const double expected = p.isFunction ? 1.0 : sizeRatio;
+            if (a.ms && b.ms && *a.ms > 0) {
+                const double ratio = *b.ms / *a.ms;
+                // ignore growth of what takes no time anyway
+                const double runMs = *b.ms * (p.isFunction ? static_cast<double>(b.rows) : 1.0);
+                const bool bad = ratio > (p.isFunction ? 3.0 : 1.5 * sizeRatio) && runMs >= 50;
+                std::printf("  %7.1f%s\n", ratio, bad ? (p.isFunction ? "  <- grows per call" : "  <- superlinear") : "");
+                if (!p.isFunction && results.size() > 1) worst.emplace_back(ratio / expected, p.name);
+            } else if (!b.ms && !b.note.empty() && b.note != "missing") {
+                std::printf("  %7s  <- %s\n", "-", b.note.c_str());
+                if (!p.isFunction) worst.emplace_back(1e9, p.name);
+            } else {
+                std::printf("  %7s\n", "-");
+            }
+        }
+        std::cout << "Views: rows and ms of the statement. Functions: calls per run and ms per call.\n"
+                     "* fewer runs: the first took over 20 s\n";
+        for (const auto& p : probes)
+            if (lastRes.measures.at(p.name).note == "missing") std::cout << "skipped, not in the database: " << p.object << "\n";
+
+        // Plans of the worst ------------------------------------------------------
+        std::sort(worst.begin(), worst.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::string> explain = o.plans;
+        for (int i = 0; i < o.explainWorst && i < static_cast<int>(worst.size()); ++i) explain.push_back(worst[i].second);
+        Connection& db = *last;
+        for (const auto& name : explain) {
+            const auto it = std::find_if(probes.begin(), probes.end(),
+                                         [&](const Probe& p) { return Lower(p.name) == Lower(name) || Lower(p.object) == Lower(name); });
+            if (it == probes.end()) {
+                std::cout << "\nno such item: " << name << "\n";
+                continue;
+            }
+            const Measure& m = lastRes.measures.at(it->name);
+            const bool analyze = m.ms.has_value() && !it->rollback;
+            std::cout << "\n== plan of " << it->name << " at " << lastRes.persons << " persons"
+                      << (analyze ? "" : " (not run: estimates only)") << "\n";
+            try {
+                const robyv::db::Result r =
+                    db.execute(std::string(analyze ? "EXPLAIN (ANALYZE, BUFFERS) " : "EXPLAIN ") + it->sql);
+                for (int i = 0; i < r.rows(); ++i) std::cout << r.text(i, 0) << "\n";
+            } catch (const robyv::DbError& e) {
+                std::cout << "failed: " << e.what() << "\n";
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "view_bench: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
