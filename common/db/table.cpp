@@ -20,6 +20,14 @@ FieldType typeOf(std::string_view t, bool identity) {
     return FieldType::Other;
 }
 
+// Reads what is left of a COPY TO STDOUT so that its connection stays usable.
+void drainCopyOut(PGconn* conn) {
+    char* buf = nullptr;
+    while (PQgetCopyData(conn, &buf, 0) > 0) PQfreemem(buf);
+    while (PgResultPtr rest{PQgetResult(conn)}) {
+    }
+}
+
 // Advisory locks in their own key space: (class, table oid).
 constexpr int kTableLockClass = 0x524f;  // "RO"
 
@@ -179,10 +187,7 @@ long long Table::copyRowsFrom(Table& source) {
     if (PQresultStatus(from.get()) != PGRES_COPY_OUT) ThrowStatementError(from.get(), in);
     PgResultPtr into(PQexec(out, ("COPY " + qualified() + " (" + columns + ") FROM STDIN").c_str()));
     if (PQresultStatus(into.get()) != PGRES_COPY_IN) {
-        // drain the source so that its connection stays usable
-        char* buf = nullptr;
-        while (PQgetCopyData(in, &buf, 0) > 0) PQfreemem(buf);
-        PgResultPtr(PQgetResult(in));
+        drainCopyOut(in);
         ThrowStatementError(into.get(), out);
     }
     long long rows = 0;
@@ -197,7 +202,10 @@ long long Table::copyRowsFrom(Table& source) {
         }
         const int put = PQputCopyData(out, buf, n);
         PQfreemem(buf);
-        if (put != 1) ThrowStatementError(nullptr, out);
+        if (put != 1) {
+            drainCopyOut(in);
+            ThrowStatementError(nullptr, out);
+        }
         ++rows;
     }
     PgResultPtr sourceEnd(PQgetResult(in));

@@ -144,3 +144,19 @@ TEST(TestConnection, ReachableAndUnreachableServers) {
     EXPECT_FALSE(TestConnection("/data/RObyv/RObyv.add", 0, message, wrong));
     EXPECT_EQ(message, "Pri prihlásení používateľa došlo k chybe. Meno používateľa alebo heslo nie je správne ! [Kód: 7078]");
 }
+
+TEST(Table, FailedBulkCopyLeavesBothConnectionsUsable) {
+    const fs::path from = scratch("copy-fail-from"), to = scratch("copy-fail-to");
+    db::Connection src = cluster().admin(from), dst = cluster().admin(to);
+    src.execute("INSERT INTO codes SELECT '000001', 'twice' FROM generate_series(1, 2)");
+    dst.execute("ALTER TABLE codes ADD CONSTRAINT codes_idobce UNIQUE (idobce)");
+    db::Table source(src, "codes"), target(dst, "codes");
+    try {
+        target.copyRowsFrom(source);
+        FAIL() << "duplicate keys copied";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), 7057) << e.what();
+    }
+    EXPECT_EQ(target.recordCount(), 0);
+    EXPECT_EQ(source.recordCount(), 2);
+}
