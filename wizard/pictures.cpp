@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include <functional>
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -313,36 +315,39 @@ QPixmap ServerLogoPicture() {
     return pm;
 }
 
-QPixmap SuccessMarkPicture() {
+namespace {
+
+// A 16x16 round badge in a vertical gradient with a white sign drawn by the caller.
+QPixmap markPicture(QColor top, QColor bottom, QColor rim, const std::function<void(QPainter&)>& sign) {
     QPixmap pm = blank(16, 16);
     QPainter p(&pm);
     smooth(p);
     QLinearGradient g(0, 1, 0, 15);
-    g.setColorAt(0, QColor(0x64, 0xcc, 0x62));
-    g.setColorAt(1, QColor(0x22, 0x87, 0x2e));
-    p.setPen(QPen(QColor(0x1a, 0x66, 0x22), 1));
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(QPen(rim, 1));
     p.setBrush(g);
     p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({QPointF(4.6, 8.2), QPointF(7.1, 10.7), QPointF(11.5, 5.6)}));
+    sign(p);
     return pm;
 }
 
+}  // namespace
+
+QPixmap SuccessMarkPicture() {
+    return markPicture(QColor(0x64, 0xcc, 0x62), QColor(0x22, 0x87, 0x2e), QColor(0x1a, 0x66, 0x22), [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4.6, 8.2), QPointF(7.1, 10.7), QPointF(11.5, 5.6)}));
+    });
+}
+
 QPixmap FailureMarkPicture() {
-    QPixmap pm = blank(16, 16);
-    QPainter p(&pm);
-    smooth(p);
-    QLinearGradient g(0, 1, 0, 15);
-    g.setColorAt(0, QColor(0xf2, 0x6d, 0x5f));
-    g.setColorAt(1, QColor(0xbd, 0x24, 0x18));
-    p.setPen(QPen(QColor(0x8c, 0x19, 0x10), 1));
-    p.setBrush(g);
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
-    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
-    return pm;
+    return markPicture(QColor(0xf2, 0x6d, 0x5f), QColor(0xbd, 0x24, 0x18), QColor(0x8c, 0x19, 0x10), [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+    });
 }
 
 }  // namespace robyv::wizard

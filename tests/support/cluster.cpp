@@ -16,9 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace robyv::test {
-namespace {
 
-int freeLoopbackPort() {
+int FreeLoopbackPort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -30,6 +29,8 @@ int freeLoopbackPort() {
     close(s);
     return ntohs(a.sin_port);
 }
+
+namespace {
 
 // As root the server runs as postgres, which must own what it reads.
 void giveToServer(const fs::path& p) {
@@ -61,7 +62,7 @@ TestCluster::TestCluster() : secrets_(Secrets::shippedDefaults()) {
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
     dir_ = tmpl;
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    port_ = freeLoopbackPort();
+    port_ = FreeLoopbackPort();
     const fs::path server = dir_ / "server";
     fs::create_directories(server);
     giveToServer(server);

@@ -12,6 +12,9 @@
 
 namespace robyv::test {
 
+// A loopback TCP port that nothing listens on at the moment.
+int FreeLoopbackPort();
+
 class TestCluster {
 public:
     static TestCluster& instance();

@@ -6,9 +6,6 @@
 #include "error_text.h"
 #include "support.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -238,22 +235,11 @@ private:
     std::optional<std::string> old_;
 };
 
-int ClosedLoopbackPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);  // nothing listens there now
-    return ntohs(a.sin_port);
-}
 
 TEST(UnreachableServer, FailsTheFirstRowWithCodeZero) {
     QTemporaryDir dir;
     const fs::path folder = dir.path().toStdString();
-    std::ofstream(folder / "ads.ini") << "[Server]\nHost=127.0.0.1\nPort=" << ClosedLoopbackPort()
+    std::ofstream(folder / "ads.ini") << "[Server]\nHost=127.0.0.1\nPort=" << FreeLoopbackPort()
                                       << "\nSSLMode=require\n[Databases]\nRObyv=" << (folder / "RObyv.add").string()
                                       << ";D\n";
     const AdsIniSwap swap(folder);
