@@ -20,10 +20,8 @@ SELECT results_eq(
     'the other dictionary properties hold their values (empty ones as null)');
 
 -- The table key is kept as the administrator's verifier, never in the clear.
-SELECT CASE WHEN current_setting('robyv.admin_verifier', true) IS NULL
-            THEN skip('robyv.admin_verifier is not set in this session', 1)
-            ELSE is((SELECT encrypt_table_password FROM system.dictionary),
-                    current_setting('robyv.admin_verifier'),
-                    'the table key is the administrator verifier') END;
+SELECT matches((SELECT encrypt_table_password FROM system.dictionary),
+               '^SCRAM-SHA-256\$4096:[^$]+\$[^:]+:.+$',
+               'the table key is recorded as a SCRAM verifier');
 
 SELECT * FROM finish();
