@@ -128,6 +128,8 @@ TEST(Connection, UnreachableWrongPasswordAndMissingDatabase) {
     const DbError wrong = errorOf([&] { db::Connection::openFolder(cluster().local(), "not-the-password"); });
     EXPECT_EQ(wrong.clientCode(), 7078) << wrong.what();
     EXPECT_EQ(std::string(wrong.what()).find("not-the-password"), std::string::npos);
+    const DbError anonymous = errorOf([&] { db::Connection::openDatabase(cluster().local(), "postgres", "Public", ""); });
+    EXPECT_EQ(anonymous.clientCode(), 7078) << anonymous.what();  // every login needs a password
     const DbError missing = errorOf([&] {
         db::Connection::openDatabase(cluster().local(), "no_such_db", db::kAdminUser, cluster().secrets().adminPassword);
     });
