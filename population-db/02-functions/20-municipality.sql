@@ -2,8 +2,13 @@
 -- of an address, and what the building card shows of a building.
 -- Readers are STABLE. Those over tables are single SQL queries; those over views
 -- are PL/pgSQL, because the views are created after the functions and a SQL body
--- is resolved at creation. Readers of the code lists stay PARALLEL RESTRICTED:
--- the link must not be used from a parallel worker.
+-- is resolved at creation. Those that need a name from the code lists read their
+-- own rows first and then fetch the one code-list row by its key (PL/pgSQL, two
+-- steps), so that the key travels with the remote query: a join with a linked
+-- table, as v_Adresy makes it, fetches the whole list on every call. The code
+-- lists are unique on their keys, so the lookup finds what the join found.
+-- Readers of the code lists stay PARALLEL RESTRICTED: the link must not be used
+-- from a parallel worker.
 -- Parameters carry the prefix p_ so that they never resolve to a column.
 
 CREATE FUNCTION OcU_IdAdresa()
@@ -24,18 +29,35 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT coalesce((SELECT u.NazovMen FROM OcU u LIMIT 1), '')
 $$;
 
+-- Obec and Okres of the office's address, as v_Adresy shows them.
 CREATE FUNCTION OcU_Obec()
 RETURNS char(50)
 LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+DECLARE
+    v_IdObce char(6);
 BEGIN
-    RETURN (SELECT a.Obec FROM v_Adresy a WHERE a.IdAdresa = OcU_IdAdresa() LIMIT 1);
+    SELECT a.IdObce INTO v_IdObce FROM Adresy a WHERE a.IdAdresa = OcU_IdAdresa() LIMIT 1;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    RETURN (SELECT o.NazPlS FROM LinkToStatCis.Obce o WHERE o.IdObce = v_IdObce LIMIT 1);
 END $$;
 
 CREATE FUNCTION OcU_Okres()
 RETURNS char(24)
 LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+DECLARE
+    v_IdObce char(6);
 BEGIN
-    RETURN (SELECT a.Okres FROM v_Adresy a WHERE a.IdAdresa = OcU_IdAdresa() LIMIT 1);
+    SELECT a.IdObce INTO v_IdObce FROM Adresy a WHERE a.IdAdresa = OcU_IdAdresa() LIMIT 1;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    RETURN (SELECT ok.NazSkS
+              FROM LinkToStatCis.Obce o
+              JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = o.IdOkres
+             WHERE o.IdObce = v_IdObce
+             LIMIT 1);
 END $$;
 
 -- By the municipality code, from the valid code-list rows.
@@ -92,41 +114,50 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
 $$;
 
 -- Entrances of a building: its orientation numbers with their letters, in text
--- order (1, 10, 2a).
+-- order (1, 10, 2a); the house number is compared as trimmed text. The rows are
+-- those of v_Adresy_WithKU, whose cadastral area is not needed here.
 CREATE FUNCTION Vchody(p_IdCObce char(4), p_CisDomu char(5))
 RETURNS char(40)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
-BEGIN
-    RETURN coalesce(
-        (SELECT string_agg(trim(a.cOrien) || coalesce(trim(a.cOrienZn), ''), ', '
-                           ORDER BY a.IdCObce, a.cSup, a.cOrien, a.cOrienZn)
-           FROM v_Adresy_WithKU a
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT coalesce(
+        (SELECT string_agg(a.CisOrien::text || coalesce(btrim(a.CisOrienZn), ''), ', '
+                           ORDER BY a.CisOrien::text, coalesce(btrim(a.CisOrienZn), ''))
+           FROM Adresy a
           WHERE a.IdCObce = p_IdCObce
-            AND trim(a.cSup) = trim(p_CisDomu)
-            AND trim(a.cOrien) <> ''),
-        '');
-END $$;
+            AND coalesce(a.CisDomu::text, '') = btrim(p_CisDomu)
+            AND a.CisOrien IS NOT NULL),
+        '')
+$$;
 
+-- The street and the cadastral area of a building are those of its first
+-- address by orientation number and letter (the address id decides a tie, as
+-- in v_Karta_Budovy).
 CREATE FUNCTION Budova_Ulica(p_IdCObce char(4), p_CisDomu integer)
 RETURNS char(30)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
-BEGIN
-    RETURN coalesce(
-        (SELECT a.NazUlica FROM v_Adresy a
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT coalesce(
+        (SELECT coalesce(u.NazUlica, '')::char(30)
+           FROM Adresy a
+           LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
           WHERE a.IdCObce = p_IdCObce AND a.CisDomu = p_CisDomu
-          ORDER BY a.IdCObce, a.CisDomu, a.CisOrien, a.CisOrienZn
+          ORDER BY a.CisOrien, a.CisOrienZn, a.IdAdresa
           LIMIT 1),
-        '');
-END $$;
+        '')
+$$;
 
 CREATE FUNCTION Budova_KatUz(p_IdCObce char(4), p_CisDomu integer)
 RETURNS char(30)
 LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+DECLARE
+    v_IdKU char(6);
 BEGIN
-    RETURN coalesce(
-        (SELECT a.KUNazov FROM v_Adresy a
-          WHERE a.IdCObce = p_IdCObce AND a.CisDomu = p_CisDomu
-          ORDER BY a.IdCObce, a.CisDomu, a.CisOrien, a.CisOrienZn
-          LIMIT 1),
-        '');
+    SELECT a.IdKU INTO v_IdKU
+      FROM Adresy a
+     WHERE a.IdCObce = p_IdCObce AND a.CisDomu = p_CisDomu
+     ORDER BY a.CisOrien, a.CisOrienZn, a.IdAdresa
+     LIMIT 1;
+    IF v_IdKU IS NULL THEN
+        RETURN '';
+    END IF;
+    RETURN coalesce((SELECT k.NazSkS FROM LinkToStatCis.KatUz k WHERE k.IdKU = v_IdKU LIMIT 1), '');
 END $$;
