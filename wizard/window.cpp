@@ -151,6 +151,7 @@ void CreationThread::run() {
     } catch (...) {
         std::fprintf(stderr, "%s: unexpected failure\n", creator_.programName.c_str());
     }
+    emit runEnded();
 }
 
 void CreationThread::rowStarted(std::size_t row) { emit stepStarted(static_cast<int>(row)); }
@@ -344,7 +345,7 @@ void CreatorWindow::next() {
     connect(thread_, &CreationThread::stepFinished, this, &CreatorWindow::stepFinished, Qt::QueuedConnection);
     connect(thread_, &CreationThread::memoLineAdded, this, &CreatorWindow::addMemoLine, Qt::QueuedConnection);
     connect(thread_, &CreationThread::errorRaised, this, &CreatorWindow::showError, Qt::BlockingQueuedConnection);
-    connect(thread_, &QThread::finished, this, &CreatorWindow::runFinished, Qt::QueuedConnection);
+    connect(thread_, &CreationThread::runEnded, this, &CreatorWindow::runFinished, Qt::QueuedConnection);
     thread_->start(QThread::LowPriority);
 }
 
@@ -369,6 +370,7 @@ void CreatorWindow::showError(const QString& text) {
 }
 
 void CreatorWindow::runFinished() {
+    thread_->wait();  // it has nothing left to do but return
     setBusyCursor(false);
     state_ = State::Finished;
     // A run that wrote no memo line (the dictionary was there already, or

@@ -39,6 +39,8 @@ signals:
     void stepFinished(int row, bool ok);
     void memoLineAdded(const QString& line);
     void errorRaised(const QString& text);  // connected blocking: the run waits for OK
+    // The last signal of a run, after every row and memo signal: queued behind them.
+    void runEnded();
 
 protected:
     void run() override;
