@@ -47,3 +47,11 @@ TEST(CreatorCommandLine, AcceptsOnlyTwoOrThreeWithTypeZeroOrOne) {
     EXPECT_EQ(wizard::ParseCommandLine({"p", "1", "RObyv"})->connectionType, 1);
     EXPECT_EQ(wizard::ParseCommandLine({"p", "1", "RObyv"})->from, "RObyv");
 }
+
+TEST(Creators, EveryScriptHasItsRow) {
+    // rows: the dictionary, the connection, then one row per script
+    EXPECT_EQ(wizard::PopulationCreator().scripts.size(), 5u);
+    EXPECT_EQ(wizard::PopulationCreator().rows.size(), wizard::PopulationCreator().scripts.size() + 2);
+    EXPECT_EQ(wizard::CodeListCreator().scripts.size(), 2u);
+    EXPECT_EQ(wizard::CodeListCreator().rows.size(), wizard::CodeListCreator().scripts.size() + 2);
+}
