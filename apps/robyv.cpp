@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     } catch (const DbError& e) {
         std::cerr << "robyv: " << AdsErrorText(e.clientCode()) << " " << e.what() << "\n";
         return kFailed;
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         std::cerr << "robyv: " << e.what() << "\n";
         return kFailed;
     }

@@ -110,13 +110,17 @@ void LocalServer::ensureRunning(const std::string& adminPassword) const {
     if (ec) throw DbError(kNoServer, 0, "Adresár servera " + dir_.string() + " sa nedá vytvoriť: " + ec.message());
     const DirectoryLock lock(dir_ / "lock");
     if (isRunning()) return;  // another process started it while we waited
-    if (!isInitialised()) {
-        // only the administrator's password can make the superuser
-        if (adminPassword.empty())
-            throw DbError(kNoServer, 0, "Lokálny databázový server v " + dir_.string() + " nie je inicializovaný");
-        initialise(adminPassword);
+    try {
+        if (!isInitialised()) {
+            // only the administrator's password can make the superuser
+            if (adminPassword.empty())
+                throw DbError(kNoServer, 0, "Lokálny databázový server v " + dir_.string() + " nie je inicializovaný");
+            initialise(adminPassword);
+        }
+        start();
+    } catch (const fs::filesystem_error& e) {
+        throw DbError(kNoServer, 0, std::string("Adresár databázového servera: ") + e.what());
     }
-    start();
 }
 
 void LocalServer::initialise(const std::string& adminPassword) const {

@@ -114,3 +114,14 @@ TEST(RobyvCommand, StrictArguments) {
     EXPECT_EQ(own.robyv({"version"}).exitCode, 2);
     EXPECT_EQ(own.robyv({"server", "status"}).exitCode, 1);  // not running
 }
+
+TEST(LocalServer, UnusableDirectoryIsAClearError) {
+    const fs::path file = test::TestCluster::instance().freshFolder("blocked") / "a-file";
+    std::ofstream(file) << "not a directory";
+    try {
+        db::LocalServer(file / "srv").ensureRunning("x");
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.clientCode(), 6420);
+    }
+}
