@@ -500,6 +500,7 @@ int main(int argc, char** argv) {
         // view, none for a fixed number of function calls)
         std::vector<std::pair<double, std::string>> worst;
         for (const auto& p : probes) {
+            if (!o.full) break;
             std::printf("%-34s", p.name.c_str());
             for (const auto& r : results) {
                 const Measure& m = r.measures.at(p.name);
@@ -554,7 +555,7 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
         for (const auto& p : probes)
-            if (lastRes.measures.at(p.name).note == "missing") std::cout << "skipped, not in the database: " << p.object << "\n";
+            if (o.full && lastRes.measures.at(p.name).note == "missing") std::cout << "skipped, not in the database: " << p.object << "\n";
 
         // Plans of the worst ------------------------------------------------------
         std::sort(worst.begin(), worst.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
