@@ -185,7 +185,8 @@ const std::vector<PointProbe> kPointViews = {
 };
 
 // What a session reads first, each in a new session.
-const std::vector<std::string> kFirstReads = {"v_TP", "v_TlacTP", "v_Adresy", "v_Karta_Budovy"};
+// v_RO_Osoby reads no code list: the difference is the link's connection.
+const std::vector<std::string> kFirstReads = {"v_RO_Osoby", "v_TP", "v_TlacTP", "v_Adresy", "v_Karta_Budovy"};
 constexpr int kFirstReadSessions = 5;
 
 std::string Join(const std::vector<std::string>& v, const std::string& sep) {
