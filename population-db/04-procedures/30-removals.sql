@@ -487,3 +487,221 @@ BEGIN
        AND NOT EXISTS (SELECT FROM VyradPP t WHERE t.RC1 = sp_DeletePSD.RC1 AND t.RC2 = sp_DeletePSD.RC2)
        AND NOT EXISTS (SELECT FROM VyradZP t WHERE t.RC1 = sp_DeletePSD.RC1 AND t.RC2 = sp_DeletePSD.RC2);
 END $$;
+
+------------------------------------------------------------------------------
+-- Lookups of one removal row: every column but the key, person first. With
+-- no such row, no row, and unless Silent is True a refusal (2501).
+------------------------------------------------------------------------------
+
+CREATE FUNCTION ra_vyrad_nenajdena(p_RC1 char(6), p_RC2 char(4))
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'R2501',
+        MESSAGE = format('Osoba s rodným eíslom %s/%s v tabu3ke nenájdená', trim(p_RC1), trim(p_RC2));
+END $$;
+
+CREATE FUNCTION GetVyradUM(p_RC1 char(6), p_RC2 char(4), p_Silent boolean)
+RETURNS TABLE (
+    Priezv char(36), Meno char(24), Rodeny char(36), TitulPred char(10), TitulZa char(10),
+    DatNar date, ZahrNar boolean, StatNar char(70), OkresNar char(24), MiestoNar char(50),
+    DatUmr date, MiestoUmr char(50), Narodnost char(20), Pohlavie char(1), RodStav char(1),
+    Svojpravny boolean, Trest smallint, ObcanSR boolean, COP char(10), VydalOP char(20),
+    ManzRC1 char(6), ManzRC2 char(4), ManzPriezv char(36), ManzMeno char(24),
+    ManzRodeny char(36), ManzTitulPred char(10), ManzTitulZa char(10), DatZmRodStav date,
+    OtecRC1 char(6), OtecRC2 char(4), OtecPriezv char(36), OtecMeno char(24),
+    OtecRodeny char(36), OtecTitulPred char(10), OtecTitulZa char(10),
+    MatkaRC1 char(6), MatkaRC2 char(4), MatkaPriezv char(36), MatkaMeno char(24),
+    MatkaRodena char(36), MatkaTitulPred char(10), MatkaTitulZa char(10),
+    KodZastupca smallint, Zastupca char(100),
+    TP_DatPrihl date, TP_Bez boolean, TP_Obec char(50), TP_Cast char(40), TP_Ulica char(30),
+    TP_CisDomu integer, TP_CisOrien integer, TP_CisOrienZn char(1), TP_CisByt char(3),
+    TP_PSC char(6), TP_PCD char(10), TP_Okres char(30), PrveTP boolean, PrveTPIdx smallint,
+    PrTP_Obec char(50), PrTP_Cast char(40), PrTP_Ulica char(30), PrTP_CisDomu char(5),
+    PrTP_CisOrien char(5), PrTP_CisByt char(3), PrTP_Okres char(30), PrTP_Stat char(70),
+    PrTP_PSC char(6), PrTP_Zahr boolean,
+    DatZmeny date, TP_Pozn char(100), Vzdel smallint, Dovod smallint, PorCis integer,
+    Adopcia boolean, Suhlas text, ZaznamO text, PoznI text, NevoliEP boolean)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN QUERY
+    SELECT v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa,
+           v.DatNar, v.ZahrNar, v.StatNar, v.OkresNar, v.MiestoNar,
+           v.DatUmr, v.MiestoUmr, v.Narodnost, v.Pohlavie, v.RodStav,
+           v.Svojpravny, v.Trest, v.ObcanSR, v.COP, v.VydalOP,
+           v.ManzRC1, v.ManzRC2, v.ManzPriezv, v.ManzMeno,
+           v.ManzRodeny, v.ManzTitulPred, v.ManzTitulZa, v.DatZmRodStav,
+           v.OtecRC1, v.OtecRC2, v.OtecPriezv, v.OtecMeno,
+           v.OtecRodeny, v.OtecTitulPred, v.OtecTitulZa,
+           v.MatkaRC1, v.MatkaRC2, v.MatkaPriezv, v.MatkaMeno,
+           v.MatkaRodena, v.MatkaTitulPred, v.MatkaTitulZa,
+           v.KodZastupca, v.Zastupca,
+           v.TP_DatPrihl, v.TP_Bez, v.TP_Obec, v.TP_Cast, v.TP_Ulica,
+           v.TP_CisDomu, v.TP_CisOrien, v.TP_CisOrienZn, v.TP_CisByt,
+           v.TP_PSC, v.TP_PCD, v.TP_Okres, v.PrveTP, v.PrveTPIdx,
+           v.PrTP_Obec, v.PrTP_Cast, v.PrTP_Ulica, v.PrTP_CisDomu,
+           v.PrTP_CisOrien, v.PrTP_CisByt, v.PrTP_Okres, v.PrTP_Stat,
+           v.PrTP_PSC, v.PrTP_Zahr,
+           v.DatZmeny, v.TP_Pozn, v.Vzdel, v.Dovod, v.PorCis,
+           v.Adopcia, v.Suhlas, v.ZaznamO, v.PoznI, v.NevoliEP
+      FROM VyradUM v
+     WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2;
+    IF NOT FOUND AND p_Silent IS NOT TRUE THEN
+        PERFORM ra_vyrad_nenajdena(p_RC1, p_RC2);
+    END IF;
+END $$;
+
+CREATE FUNCTION GetVyradTP(p_RC1 char(6), p_RC2 char(4), p_TP_DatPrihl date, p_Silent boolean)
+RETURNS TABLE (
+    Priezv char(36), Meno char(24), Rodeny char(36), TitulPred char(10), TitulZa char(10),
+    DatNar date, ZahrNar boolean, StatNar char(70), OkresNar char(24), MiestoNar char(50),
+    DatUmr date, MiestoUmr char(50), Narodnost char(20), Pohlavie char(1), RodStav char(1),
+    Svojpravny boolean, Trest smallint, ObcanSR boolean, COP char(10), VydalOP char(20),
+    ManzRC1 char(6), ManzRC2 char(4), ManzPriezv char(36), ManzMeno char(24),
+    ManzRodeny char(36), ManzTitulPred char(10), ManzTitulZa char(10), DatZmRodStav date,
+    OtecRC1 char(6), OtecRC2 char(4), OtecPriezv char(36), OtecMeno char(24),
+    OtecRodeny char(36), OtecTitulPred char(10), OtecTitulZa char(10),
+    MatkaRC1 char(6), MatkaRC2 char(4), MatkaPriezv char(36), MatkaMeno char(24),
+    MatkaRodena char(36), MatkaTitulPred char(10), MatkaTitulZa char(10),
+    KodZastupca smallint, Zastupca char(100),
+    TP_DatSkonc date, TP_Bez boolean, TP_Obec char(50), TP_Cast char(40), TP_Ulica char(30),
+    TP_CisDomu integer, TP_CisOrien integer, TP_CisOrienZn char(1), TP_CisByt char(3),
+    TP_PSC char(6), TP_PCD char(10), TP_Okres char(30), PrveTP boolean, PrveTPIdx smallint,
+    PrTP_Obec char(50), PrTP_Cast char(40), PrTP_Ulica char(30), PrTP_CisDomu char(5),
+    PrTP_CisOrien char(5), PrTP_CisByt char(3), PrTP_Okres char(30), PrTP_Stat char(70),
+    PrTP_PSC char(6), PrTP_Zahr boolean,
+    NvTP_Obec char(50), NvTP_Cast char(40), NvTP_Ulica char(30), NvTP_CisDomu char(5),
+    NvTP_CisOrien char(5), NvTP_CisByt char(3), NvTP_Okres char(30), NvTP_Stat char(70),
+    NvTP_PSC char(6), NvTP_Zahr boolean,
+    DatZmeny date, TP_Pozn char(100),
+    Vzdel_Prist smallint, Dovod_Prist smallint, PorCis_Prist integer,
+    Vzdel_Odst smallint, Dovod_Odst smallint, PorCis_Odst integer,
+    Adopcia boolean, Suhlas text, ZaznamO text, PoznI text, NevoliEP boolean)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN QUERY
+    SELECT v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa,
+           v.DatNar, v.ZahrNar, v.StatNar, v.OkresNar, v.MiestoNar,
+           v.DatUmr, v.MiestoUmr, v.Narodnost, v.Pohlavie, v.RodStav,
+           v.Svojpravny, v.Trest, v.ObcanSR, v.COP, v.VydalOP,
+           v.ManzRC1, v.ManzRC2, v.ManzPriezv, v.ManzMeno,
+           v.ManzRodeny, v.ManzTitulPred, v.ManzTitulZa, v.DatZmRodStav,
+           v.OtecRC1, v.OtecRC2, v.OtecPriezv, v.OtecMeno,
+           v.OtecRodeny, v.OtecTitulPred, v.OtecTitulZa,
+           v.MatkaRC1, v.MatkaRC2, v.MatkaPriezv, v.MatkaMeno,
+           v.MatkaRodena, v.MatkaTitulPred, v.MatkaTitulZa,
+           v.KodZastupca, v.Zastupca,
+           v.TP_DatSkonc, v.TP_Bez, v.TP_Obec, v.TP_Cast, v.TP_Ulica,
+           v.TP_CisDomu, v.TP_CisOrien, v.TP_CisOrienZn, v.TP_CisByt,
+           v.TP_PSC, v.TP_PCD, v.TP_Okres, v.PrveTP, v.PrveTPIdx,
+           v.PrTP_Obec, v.PrTP_Cast, v.PrTP_Ulica, v.PrTP_CisDomu,
+           v.PrTP_CisOrien, v.PrTP_CisByt, v.PrTP_Okres, v.PrTP_Stat,
+           v.PrTP_PSC, v.PrTP_Zahr,
+           v.NvTP_Obec, v.NvTP_Cast, v.NvTP_Ulica, v.NvTP_CisDomu,
+           v.NvTP_CisOrien, v.NvTP_CisByt, v.NvTP_Okres, v.NvTP_Stat,
+           v.NvTP_PSC, v.NvTP_Zahr,
+           v.DatZmeny, v.TP_Pozn,
+           v.Vzdel_Prist, v.Dovod_Prist, v.PorCis_Prist,
+           v.Vzdel_Odst, v.Dovod_Odst, v.PorCis_Odst,
+           v.Adopcia, v.Suhlas, v.ZaznamO, v.PoznI, v.NevoliEP
+      FROM VyradTP v
+     WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.TP_DatPrihl = p_TP_DatPrihl;
+    IF NOT FOUND AND p_Silent IS NOT TRUE THEN
+        PERFORM ra_vyrad_nenajdena(p_RC1, p_RC2);
+    END IF;
+END $$;
+
+CREATE FUNCTION GetVyradPP(p_RC1 char(6), p_RC2 char(4), p_PP_DatPrihl date, p_Silent boolean)
+RETURNS TABLE (
+    Priezv char(36), Meno char(24), Rodeny char(36), TitulPred char(10), TitulZa char(10),
+    DatNar date, ZahrNar boolean, StatNar char(70), OkresNar char(24), MiestoNar char(50),
+    DatUmr date, MiestoUmr char(50), Narodnost char(20), Pohlavie char(1), RodStav char(1),
+    Svojpravny boolean, Trest smallint, ObcanSR boolean, COP char(10), VydalOP char(20),
+    ManzRC1 char(6), ManzRC2 char(4), ManzPriezv char(36), ManzMeno char(24),
+    ManzRodeny char(36), ManzTitulPred char(10), ManzTitulZa char(10), DatZmRodStav date,
+    OtecRC1 char(6), OtecRC2 char(4), OtecPriezv char(36), OtecMeno char(24),
+    OtecRodeny char(36), OtecTitulPred char(10), OtecTitulZa char(10),
+    MatkaRC1 char(6), MatkaRC2 char(4), MatkaPriezv char(36), MatkaMeno char(24),
+    MatkaRodena char(36), MatkaTitulPred char(10), MatkaTitulZa char(10),
+    KodZastupca smallint, Zastupca char(100),
+    PP_Do date, PP_DatSkonc date, PP_Obec char(50), PP_Cast char(40), PP_Ulica char(30),
+    PP_CisDomu integer, PP_CisOrien integer, PP_CisOrienZn char(1), PP_CisByt char(3),
+    PP_PSC char(6), PP_PCD char(10), PP_Okres char(30),
+    TP_Obec char(50), TP_Cast char(40), TP_Ulica char(30), TP_CisDomu char(5),
+    TP_CisOrien char(5), TP_CisByt char(3), TP_Okres char(30), TP_Stat char(70),
+    TP_PSC char(6), TP_Zahr boolean,
+    DatZmeny date, PP_Pozn char(100), Adopcia boolean, Suhlas text, ZaznamO text, PoznI text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN QUERY
+    SELECT v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa,
+           v.DatNar, v.ZahrNar, v.StatNar, v.OkresNar, v.MiestoNar,
+           v.DatUmr, v.MiestoUmr, v.Narodnost, v.Pohlavie, v.RodStav,
+           v.Svojpravny, v.Trest, v.ObcanSR, v.COP, v.VydalOP,
+           v.ManzRC1, v.ManzRC2, v.ManzPriezv, v.ManzMeno,
+           v.ManzRodeny, v.ManzTitulPred, v.ManzTitulZa, v.DatZmRodStav,
+           v.OtecRC1, v.OtecRC2, v.OtecPriezv, v.OtecMeno,
+           v.OtecRodeny, v.OtecTitulPred, v.OtecTitulZa,
+           v.MatkaRC1, v.MatkaRC2, v.MatkaPriezv, v.MatkaMeno,
+           v.MatkaRodena, v.MatkaTitulPred, v.MatkaTitulZa,
+           v.KodZastupca, v.Zastupca,
+           v.PP_Do, v.PP_DatSkonc, v.PP_Obec, v.PP_Cast, v.PP_Ulica,
+           v.PP_CisDomu, v.PP_CisOrien, v.PP_CisOrienZn, v.PP_CisByt,
+           v.PP_PSC, v.PP_PCD, v.PP_Okres,
+           v.TP_Obec, v.TP_Cast, v.TP_Ulica, v.TP_CisDomu,
+           v.TP_CisOrien, v.TP_CisByt, v.TP_Okres, v.TP_Stat,
+           v.TP_PSC, v.TP_Zahr,
+           v.DatZmeny, v.PP_Pozn, v.Adopcia, v.Suhlas, v.ZaznamO, v.PoznI
+      FROM VyradPP v
+     WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.PP_DatPrihl = p_PP_DatPrihl;
+    IF NOT FOUND AND p_Silent IS NOT TRUE THEN
+        PERFORM ra_vyrad_nenajdena(p_RC1, p_RC2);
+    END IF;
+END $$;
+
+-- TP_Zahr is always False: a stay abroad belongs to a permanent residence here.
+CREATE FUNCTION GetVyradZP(p_RC1 char(6), p_RC2 char(4), p_ZP_PobytOd date, p_Silent boolean)
+RETURNS TABLE (
+    Priezv char(36), Meno char(24), Rodeny char(36), TitulPred char(10), TitulZa char(10),
+    DatNar date, ZahrNar boolean, StatNar char(70), OkresNar char(24), MiestoNar char(50),
+    DatUmr date, MiestoUmr char(50), Narodnost char(20), Pohlavie char(1), RodStav char(1),
+    Svojpravny boolean, Trest smallint, ObcanSR boolean, COP char(10), VydalOP char(20),
+    ManzRC1 char(6), ManzRC2 char(4), ManzPriezv char(36), ManzMeno char(24),
+    ManzRodeny char(36), ManzTitulPred char(10), ManzTitulZa char(10), DatZmRodStav date,
+    OtecRC1 char(6), OtecRC2 char(4), OtecPriezv char(36), OtecMeno char(24),
+    OtecRodeny char(36), OtecTitulPred char(10), OtecTitulZa char(10),
+    MatkaRC1 char(6), MatkaRC2 char(4), MatkaPriezv char(36), MatkaMeno char(24),
+    MatkaRodena char(36), MatkaTitulPred char(10), MatkaTitulZa char(10),
+    KodZastupca smallint, Zastupca char(100),
+    ZP_PobytDo date, ZP_DatSkonc date, ZP_Obec char(50), ZP_Stat char(70),
+    DatZmeny date, ZP_Pozn char(100),
+    TP_Obec char(50), TP_Cast char(40), TP_CisDomu integer, TP_Ulica char(30),
+    TP_CisOrien integer, TP_CisOrienZn char(1), TP_CisByt char(3), TP_PSC char(6),
+    TP_PCD char(10), TP_Okres char(30), TP_Stat char(70), TP_Bez boolean, TP_Zahr boolean,
+    Adopcia boolean, PoznI text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN QUERY
+    SELECT v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa,
+           v.DatNar, v.ZahrNar, v.StatNar, v.OkresNar, v.MiestoNar,
+           v.DatUmr, v.MiestoUmr, v.Narodnost, v.Pohlavie, v.RodStav,
+           v.Svojpravny, v.Trest, v.ObcanSR, v.COP, v.VydalOP,
+           v.ManzRC1, v.ManzRC2, v.ManzPriezv, v.ManzMeno,
+           v.ManzRodeny, v.ManzTitulPred, v.ManzTitulZa, v.DatZmRodStav,
+           v.OtecRC1, v.OtecRC2, v.OtecPriezv, v.OtecMeno,
+           v.OtecRodeny, v.OtecTitulPred, v.OtecTitulZa,
+           v.MatkaRC1, v.MatkaRC2, v.MatkaPriezv, v.MatkaMeno,
+           v.MatkaRodena, v.MatkaTitulPred, v.MatkaTitulZa,
+           v.KodZastupca, v.Zastupca,
+           v.ZP_PobytDo, v.ZP_DatSkonc, v.ZP_Obec, v.ZP_Stat,
+           v.DatZmeny, v.ZP_Pozn,
+           v.TP_Obec, v.TP_Cast, v.TP_CisDomu, v.TP_Ulica,
+           v.TP_CisOrien, v.TP_CisOrienZn, v.TP_CisByt, v.TP_PSC,
+           v.TP_PCD, v.TP_Okres, v.TP_Stat, v.TP_Bez, false,
+           v.Adopcia, v.PoznI
+      FROM VyradZP v
+     WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.ZP_PobytOd = p_ZP_PobytOd;
+    IF NOT FOUND AND p_Silent IS NOT TRUE THEN
+        PERFORM ra_vyrad_nenajdena(p_RC1, p_RC2);
+    END IF;
+END $$;
