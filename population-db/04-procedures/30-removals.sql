@@ -208,7 +208,7 @@ DECLARE
     r VyradUM;
 BEGIN
     -- the block is the first 46 inputs, passed through unchanged
-    SELECT o.*,
+    SELECT (o).*,
            p_TP_DatPrihl, p_TP_Bez, p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu, p_TP_CisOrien,
            p_TP_CisOrienZn, p_TP_CisByt, p_TP_PSC, p_TP_PCD, p_TP_Okres, p_PrveTP, p_PrveTPIdx,
            p_PrTP_Obec, p_PrTP_Cast, p_PrTP_Ulica, p_PrTP_CisDomu, p_PrTP_CisOrien, p_PrTP_CisByt,
@@ -256,7 +256,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     r VyradTP;
 BEGIN
-    SELECT o.*,
+    SELECT (o).*,
            p_TP_DatPrihl, p_TP_DatSkonc, p_TP_Bez, p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu,
            p_TP_CisOrien, p_TP_CisOrienZn, p_TP_CisByt, p_TP_PSC, p_TP_PCD, p_TP_Okres,
            p_PrveTP, p_PrveTPIdx,
@@ -303,7 +303,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     r VyradPP;
 BEGIN
-    SELECT o.*,
+    SELECT (o).*,
            p_PP_DatPrihl, p_PP_Do, p_PP_DatSkonc, p_PP_Obec, p_PP_Cast, p_PP_Ulica, p_PP_CisDomu,
            p_PP_CisOrien, p_PP_CisOrienZn, p_PP_CisByt, p_PP_Okres, p_PP_PSC, p_PP_PCD,
            p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu, p_TP_CisOrien, p_TP_CisByt,
@@ -342,7 +342,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     r VyradZP;
 BEGIN
-    SELECT o.*,
+    SELECT (o).*,
            p_ZP_PobytOd, p_ZP_PobytDo, p_ZP_DatSkonc, p_ZP_Obec, p_ZP_Stat,
            p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu, p_TP_CisOrien, p_TP_CisOrienZn,
            p_TP_CisByt, p_TP_PSC, p_TP_PCD, p_TP_Stat, p_TP_Okres, p_TP_Bez,
@@ -465,6 +465,200 @@ BEGIN
       FROM GetObcanZP(p_RC1, p_RC2, false) t;
     PERFORM ra_vyrad_zapis(r, p_RC1, p_RC2, r.ZP_PobytOd);
 END $$;
+
+------------------------------------------------------------------------------
+-- Direct removals: the client passes the person, the live residence is read,
+-- archived and deleted. Columns these do not know (ObcanSR, Adopcia, the
+-- memos and a few more by kind) keep what an archived row under the same key
+-- holds, and stay empty in a new one.
+------------------------------------------------------------------------------
+
+-- The block from the inputs of the direct removals: the date of death after
+-- the birth date, the sentence as a flag (True 1, False 0), no ObcanSR.
+CREATE FUNCTION ra_vyrad_osoba_priamo(
+    p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
+    p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
+    p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
+    p_Narodnost char(20), p_Pohlavie char(1), p_RodStav char(1), p_Svojpravny boolean,
+    p_Trest boolean, p_COP char(10), p_VydalOP char(20),
+    p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
+    p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10), p_DatZmRodStav date,
+    p_OtecRC1 char(6), p_OtecRC2 char(4), p_OtecPriezv char(36), p_OtecMeno char(24),
+    p_OtecRodeny char(36), p_OtecTitulPred char(10), p_OtecTitulZa char(10),
+    p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
+    p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
+    p_KodZastupca integer, p_Zastupca char(100))
+RETURNS ra_vyrad_osoba
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT ra_vyrad_osoba(p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa,
+                          p_DatNar, p_ZahrNar, p_StatNar, p_OkresNar, p_MiestoNar, p_Narodnost,
+                          p_Pohlavie, p_RodStav, p_DatUmr, p_MiestoUmr, p_Svojpravny,
+                          CASE WHEN p_Trest THEN 1 WHEN NOT p_Trest THEN 0 END, NULL,
+                          p_COP, p_VydalOP,
+                          p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+                          p_ManzTitulPred, p_ManzTitulZa, p_DatZmRodStav,
+                          p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno, p_OtecRodeny,
+                          p_OtecTitulPred, p_OtecTitulZa,
+                          p_MatkaRC1, p_MatkaRC2, p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena,
+                          p_MatkaTitulPred, p_MatkaTitulZa, p_KodZastupca, p_Zastupca)
+$$;
+
+CREATE FUNCTION sp_RA_VyradZP(
+    p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
+    p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
+    p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
+    p_Narodnost char(20), p_Pohlavie char(1), p_RodStav char(1), p_Svojpravny boolean,
+    p_Trest boolean, p_COP char(10), p_VydalOP char(20),
+    p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
+    p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10), p_DatZmRodStav date,
+    p_OtecRC1 char(6), p_OtecRC2 char(4), p_OtecPriezv char(36), p_OtecMeno char(24),
+    p_OtecRodeny char(36), p_OtecTitulPred char(10), p_OtecTitulZa char(10),
+    p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
+    p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
+    p_KodZastupca integer, p_Zastupca char(100), p_DatSkonc date)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    z ZP;
+    o ra_vyrad_osoba;
+    r VyradZP;
+BEGIN
+    SELECT * INTO z FROM ZP WHERE ZP.RC1 = p_RC1 AND ZP.RC2 = p_RC2 FOR UPDATE;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    SELECT * INTO r FROM VyradZP v
+     WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.ZP_PobytOd IS NOT DISTINCT FROM z.PobytOd FOR UPDATE;
+    o := ra_vyrad_osoba_priamo($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15,
+                               $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28,
+                               $29, $30, $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41,
+                               $42, $43, $44, $45);
+    o.ObcanSR := r.ObcanSR;
+    SELECT (o).*,
+           z.PobytOd, z.PobytDo, p_DatSkonc, z.Obec, z.Stat,
+           r.TP_Obec, r.TP_Cast, r.TP_Ulica, r.TP_CisDomu, r.TP_CisOrien, r.TP_CisOrienZn,
+           r.TP_CisByt, r.TP_PSC, r.TP_PCD, r.TP_Stat, r.TP_Okres, r.TP_Bez,
+           z.DatZmeny, z.Pozn, r.Adopcia, r.PoznI
+      INTO r;
+    PERFORM ra_vyrad_zapis(r, p_RC1, p_RC2, z.PobytOd);
+    DELETE FROM ZP WHERE ZP.RC1 = p_RC1 AND ZP.RC2 = p_RC2;
+END $$;
+
+CREATE FUNCTION sp_RA_VyradPP(
+    p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
+    p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
+    p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
+    p_Narodnost char(20), p_Pohlavie char(1), p_RodStav char(1), p_Svojpravny boolean,
+    p_Trest boolean, p_COP char(10), p_VydalOP char(20),
+    p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
+    p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10), p_DatZmRodStav date,
+    p_OtecRC1 char(6), p_OtecRC2 char(4), p_OtecPriezv char(36), p_OtecMeno char(24),
+    p_OtecRodeny char(36), p_OtecTitulPred char(10), p_OtecTitulZa char(10),
+    p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
+    p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
+    p_KodZastupca integer, p_Zastupca char(100), p_DatSkonc date)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    p record;
+    o ra_vyrad_osoba;
+    r VyradPP;
+BEGIN
+    SELECT t.DatPrihl, t.PP_Do, t.CisByt, t.TP_Obec, t.TP_Cast, t.TP_Ulica, t.TP_CisDomu,
+           t.TP_CisOrien, t.TP_CisByt, t.TP_Okres, t.TP_Stat, t.TP_PSC, t.TP_Zahr, t.DatZmeny, t.Pozn,
+           a.Obec, a.NazCObce, a.NazUlica, a.CisDomu, a.CisOrien, a.CisOrienZn, a.PSC, a.PCD
+      INTO p
+      FROM PP t
+      LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
+     WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2
+       FOR UPDATE OF t;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    SELECT * INTO r FROM VyradPP v
+     WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.PP_DatPrihl = p.DatPrihl FOR UPDATE;
+    o := ra_vyrad_osoba_priamo($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15,
+                               $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28,
+                               $29, $30, $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41,
+                               $42, $43, $44, $45);
+    o.ObcanSR := r.ObcanSR;
+    SELECT (o).*,
+           p.DatPrihl, p.PP_Do, p_DatSkonc, p.Obec, p.NazCObce, p.NazUlica, p.CisDomu, p.CisOrien,
+           p.CisOrienZn, p.CisByt, r.PP_Okres, p.PSC, p.PCD,
+           p.TP_Obec, p.TP_Cast, p.TP_Ulica, p.TP_CisDomu, p.TP_CisOrien, p.TP_CisByt,
+           p.TP_Okres, p.TP_Stat, p.TP_PSC, p.TP_Zahr,
+           p.DatZmeny, p.Pozn, r.Adopcia, r.Suhlas, r.ZaznamO, r.PoznI
+      INTO r;
+    PERFORM ra_vyrad_zapis(r, p_RC1, p_RC2, p.DatPrihl);
+    DELETE FROM PP WHERE PP.RC1 = p_RC1 AND PP.RC2 = p_RC2;
+END $$;
+
+-- A residence without an address is archived at the office's municipality.
+CREATE FUNCTION sp_RA_VyradUM(
+    p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
+    p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
+    p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
+    p_Narodnost char(20), p_Pohlavie char(1), p_RodStav char(1), p_Svojpravny boolean,
+    p_Trest boolean, p_COP char(10), p_VydalOP char(20),
+    p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
+    p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10), p_DatZmRodStav date,
+    p_OtecRC1 char(6), p_OtecRC2 char(4), p_OtecPriezv char(36), p_OtecMeno char(24),
+    p_OtecRodeny char(36), p_OtecTitulPred char(10), p_OtecTitulZa char(10),
+    p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
+    p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
+    p_KodZastupca integer, p_Zastupca char(100))
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    t record;
+    o ra_vyrad_osoba;
+    r VyradUM;
+BEGIN
+    SELECT p.TP_Bez, p.DatPrihl, p.PrveTP, p.PrTP_Obec, p.PrTP_Cast, p.PrTP_Ulica, p.PrTP_CisDomu,
+           p.PrTP_CisOrien, p.PrTP_CisByt, p.PrTP_Okres, p.PrTP_Stat, p.PrTP_PSC, p.PrTP_Zahr,
+           p.DatZmeny, p.Pozn, p.Vzdel, p.Dovod, p.PorCis,
+           CASE WHEN p.TP_Bez THEN OcU_Obec() ELSE a.Obec END AS Obec,
+           a.NazCObce, a.NazUlica, a.CisDomu, a.CisOrien, a.CisOrienZn,
+           CASE WHEN p.TP_Bez THEN NULL ELSE p.CisByt END AS CisByt, a.PSC, a.PCD
+      INTO t
+      FROM TP p
+      LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa AND p.TP_Bez IS NOT TRUE
+     WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2
+       FOR UPDATE OF p;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    SELECT * INTO r FROM VyradUM v WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 FOR UPDATE;
+    o := ra_vyrad_osoba_priamo($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15,
+                               $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28,
+                               $29, $30, $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41,
+                               $42, $43, $44, $45);
+    o.ObcanSR := r.ObcanSR;
+    SELECT (o).*,
+           t.DatPrihl, t.TP_Bez, t.Obec, t.NazCObce, t.NazUlica, t.CisDomu, t.CisOrien,
+           t.CisOrienZn, t.CisByt, t.PSC, t.PCD, r.TP_Okres, t.PrveTP, r.PrveTPIdx,
+           t.PrTP_Obec, t.PrTP_Cast, t.PrTP_Ulica, t.PrTP_CisDomu, t.PrTP_CisOrien, t.PrTP_CisByt,
+           t.PrTP_Okres, t.PrTP_Stat, t.PrTP_PSC, t.PrTP_Zahr,
+           t.DatZmeny, t.Pozn, t.Vzdel, t.Dovod, t.PorCis,
+           r.Adopcia, r.Suhlas, r.ZaznamO, r.PoznI, r.NevoliEP
+      INTO r;
+    PERFORM ra_vyrad_zapis(r, p_RC1, p_RC2);
+    DELETE FROM TP WHERE TP.RC1 = p_RC1 AND TP.RC2 = p_RC2;
+END $$;
+
+-- An ended permanent residence with its new residence, as the builder
+-- archives it (no departure codes, no adoption); the live row stays.
+CREATE FUNCTION sp_RA_VyradTP(
+    p_RC1 char(6), p_RC2 char(4),
+    p_NvTP_Obec char(50), p_NvTP_Cast char(40), p_NvTP_Ulica char(30), p_NvTP_CisDomu char(5),
+    p_NvTP_CisOrien char(5), p_NvTP_CisByt char(3), p_NvTP_Okres char(30), p_NvTP_Stat char(70),
+    p_NvTP_PSC char(6), p_NvTP_Zahr boolean, p_DatSkonc date)
+RETURNS void
+LANGUAGE sql AS $$
+    SELECT sp_TP_VyradTP(p_RC1, p_RC2, p_NvTP_Obec, p_NvTP_Cast, p_NvTP_Ulica, p_NvTP_CisDomu,
+                         p_NvTP_CisOrien, p_NvTP_CisByt, p_NvTP_Okres, p_NvTP_Stat, p_NvTP_PSC,
+                         p_NvTP_Zahr, NULL, NULL, false, NULL, p_DatSkonc, false, false)
+$$;
 
 ------------------------------------------------------------------------------
 -- School attendance clean-up
