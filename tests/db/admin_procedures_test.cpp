@@ -55,6 +55,36 @@ bool waitsForLock(db::Connection& observer, db::Connection& waiting) {
     return false;
 }
 
+// A register with one citizen at one address; the code lists are this
+// database's own tables (see pointLinkHere).
+fs::path registerWithCitizen(const std::string& name) {
+    const fs::path path = cluster().populationCopy(cluster().freshFolder(name));
+    cluster().admin(path).runScript(R"sql(
+        DO $$
+        DECLARE
+            t text;
+        BEGIN
+            FOR t IN SELECT c.relname FROM pg_class c
+                      WHERE c.relnamespace = 'linktostatcis'::regnamespace AND c.relkind = 'f' LOOP
+                EXECUTE format('CREATE TABLE public.%I (LIKE linktostatcis.%I)', t, t);
+                EXECUTE format('GRANT SELECT ON public.%I TO PUBLIC', t);
+            END LOOP;
+            GRANT USAGE ON SCHEMA public TO PUBLIC;
+        END $$;
+        INSERT INTO public.okresy (idokres, nazsks) VALUES ('203', 'Trnava');
+        INSERT INTO public.obce (idobce, nazpls, idokres) VALUES ('999999', 'Testová Obec', '203');
+        INSERT INTO OcU (KodObce) VALUES ('999999');
+        INSERT INTO Adresy (IdObce, CisDomu) VALUES ('999999', 1);
+        INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) VALUES ('500101', '1111', 'Novák', 'Ján', true);
+        INSERT INTO TP (RC1, RC2, IdAdresa, DatPrihl) VALUES ('500101', '1111', 1, '2000-01-01');
+    )sql");
+    return path;
+}
+
+// Points the link at the database itself. An administrator connection binds
+// the link when it opens, so this comes after the test's connections are open.
+void pointLinkHere(db::Connection& c) { c.execute("SELECT system.bind_link('linktostatcis', current_database())"); }
+
 std::string single(db::Connection& c, const std::string& sql) {
     const db::Result r = c.execute(sql);
     return r.rows() == 1 ? std::string(r.value(0, 0).value_or("null")) : std::to_string(r.rows()) + " rows";
@@ -98,4 +128,24 @@ TEST(AdminProcedures, SameVoterCardIssuedTwiceAtOnceIsReplaced) {
     EXPECT_EQ(second.finish(), "");
 
     EXPECT_EQ(single(a, "SELECT string_agg(CisloPreukazu, ', ') FROM VPreukaz"), "SECOND");
+}
+
+// A card is being issued while the person moves away: the move waits for the
+// card's transaction, so the card never pairs the person with a residence
+// that another session is taking away.
+TEST(AdminProcedures, MoveWaitsForTheVoterCardBeingIssued) {
+    const fs::path path = registerWithCitizen("vpreukaz_move");
+    db::Connection a = cluster().admin(path);
+    db::Connection b = cluster().admin(path);
+    pointLinkHere(a);
+
+    a.execute("BEGIN");
+    a.execute("SELECT sp_VPreukaz('500101', '1111', 1, '2024-03-01', 'K1', '2024-02-01')");
+    Pending move(b, "DELETE FROM TP WHERE RC1 = '500101' AND RC2 = '1111'");
+    ASSERT_TRUE(waitsForLock(a, b));
+    a.execute("COMMIT");
+    EXPECT_EQ(move.finish(), "");
+
+    EXPECT_EQ(single(a, "SELECT TP_Obec || ' ' || TP_CisDomu FROM VPreukaz"), "Testová Obec 1");
+    EXPECT_EQ(single(a, "SELECT count(*) FROM TP"), "0");
 }
