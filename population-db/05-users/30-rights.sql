@@ -76,11 +76,6 @@ UNION ALL SELECT 'function', name, 'Public', 'EXECUTE WITH GRANT OPTION' FROM fu
 UNION ALL SELECT 'function', name, 'DB:Admin', 'EXECUTE' FROM functions
 UNION ALL SELECT 'link', 'LinkToStatCis', 'PUBLIC', 'USAGE'
 UNION ALL SELECT 'link', 'LinkToStatCis', 'DB:Admin', 'USAGE'
--- the removal procedures' building blocks run with the procedures' callers
-UNION ALL SELECT 'support', s.name, g.grantee, 'EXECUTE'
-            FROM (VALUES ('ra_zamok_rc'), ('ra_vyrad_pobyty'), ('ra_vyrad_osoba'), ('ra_vyrad_osoba_priamo'),
-                         ('ra_vyrad_obcan'), ('ra_vyrad_zapis'), ('ra_vyrad_nenajdena')) s(name),
-                 (VALUES ('Power'), ('DB:Admin')) g(grantee)
 -- the views' helpers run with the views' readers
 UNION ALL SELECT 'support', 'Zastupca_Text', 'PUBLIC', 'EXECUTE';
 

@@ -68,12 +68,7 @@ UNION ALL SELECT o.name, 'Power', 'EXECUTE' FROM objects o
 UNION ALL SELECT name, 'PUBLIC', 'EXECUTE' FROM lookups
 UNION ALL SELECT o.name, 'PUBLIC', 'EXECUTE' FROM objects o WHERE o.kind = 'function'
 UNION ALL SELECT o.name, 'Public', 'EXECUTE WITH GRANT OPTION' FROM objects o WHERE o.kind = 'function'
--- routines of the implementation that the callers of the above need
-UNION ALL SELECT p.proname::text, g, 'EXECUTE'
-            FROM pg_proc p, unnest(ARRAY['Power', 'DB:Admin']) g
-           WHERE p.pronamespace = 'public'::regnamespace
-             AND p.proname IN ('ra_zamok_rc', 'ra_vyrad_pobyty', 'ra_vyrad_osoba', 'ra_vyrad_osoba_priamo',
-                               'ra_vyrad_obcan', 'ra_vyrad_zapis', 'ra_vyrad_nenajdena')
+-- a routine of the implementation that the readers of the views need
 UNION ALL SELECT p.proname::text, 'PUBLIC', 'EXECUTE'
             FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND p.proname = 'zastupca_text'
 -- the link, its schema, its tables
