@@ -323,6 +323,22 @@ TEST(Lockout, AdministratorUnlocksThroughTheDocumentedFunction) {
     expectRefused(adm, "SELECT system.lockout_unlock(1)");
 }
 
+TEST(Lockout, WrongPasswordsAtOnceAreAllCounted) {
+    const fs::path dict = organisation("lockout-at-once");
+    db::Connection admin = cluster().admin(dict);
+    const std::string user = uniqueName("rush"), password = "Pw-" + user;
+    admin.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password});
+    std::vector<std::future<int>> tries;
+    for (int i = 0; i < 8; ++i)
+        tries.push_back(std::async(std::launch::async, [&] { return loginCode(dict, user, "wrong"); }));
+    for (auto& t : tries) EXPECT_EQ(t.get(), 7078);
+    const db::Result st =
+        admin.execute("SELECT failures, locked FROM system.lockout_status() WHERE role = $1::regrole", {"\"" + user + "\""});
+    ASSERT_EQ(st.rows(), 1);
+    EXPECT_EQ(st.text(0, 0), "8");
+    EXPECT_EQ(st.text(0, 1), "t");
+}
+
 TEST(Lockout, TheServersAdministratorIsNeverLocked) {
     const fs::path dict = organisation("lockout-adssys");
     for (int i = 0; i < 7; ++i) EXPECT_EQ(loginCode(dict, db::kAdminUser, "wrong"), 7078);
