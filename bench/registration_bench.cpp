@@ -11,9 +11,10 @@
 // report numbers. With --compare every size runs twice on fresh registers:
 // as created, and with the sessions' locks of the tables and functions taken
 // out (the procedures' own locks stay), to show what those locks cost.
+// --profile lists the functions that took the most time of their own.
 //
 //   registration_bench [N ...] [--clients C] [--events E] [--seconds S]
-//                      [--compare] [--seed S] [--sql-dir DIR]
+//                      [--compare] [--profile] [--seed S] [--sql-dir DIR]
 //
 // Defaults: sizes 10000 100000, 4 clients, at most 4000 events or 60 s.
 
@@ -51,6 +52,7 @@ struct Options {
     int events = 4000;
     int seconds = 60;
     bool compare = false;
+    bool profile = false;
     long seed = 1;
     fs::path sqlDir = ROBYV_BENCH_DIR;
 };
@@ -131,6 +133,7 @@ struct Report {
     std::map<std::string, std::vector<Sample>> samples;
     std::map<std::string, std::map<std::string, int>> refusals;  // kind -> state -> count
     std::vector<std::string> errors;
+    std::vector<std::string> profile;  // functions by their own time, with --profile
 };
 
 std::string ReadFile(const fs::path& p) {
@@ -274,6 +277,7 @@ void RunClients(const fs::path& population, std::vector<std::unique_ptr<Kind>>& 
         clients.emplace_back([&, c] {
             try {
                 Connection db = cluster.admin(population);
+                if (o.profile) db.execute("SET track_functions = 'all'");
                 std::mt19937 g(static_cast<unsigned>(o.seed * 7919 + c));
                 std::map<std::string, std::vector<Sample>> mine;
                 while (started++ < o.events && Clock::now() < until) {
@@ -349,6 +353,14 @@ Report RunSize(int n, bool locks, const Options& o, const std::string& codeLists
             "SELECT count(*) FROM (SELECT 1 FROM TP WHERE DatPrihl >= '2026-01-01' AND PorCis IS NOT NULL "
             "GROUP BY PorCis, extract(year FROM DatPrihl) HAVING count(*) > 1) d");
         if (twice.text(0, 0) != "0") rep.errors.push_back(std::string(twice.text(0, 0)) + " sequence numbers given twice");
+        if (o.profile) {
+            // the clients' statistics reach the shared counters when they disconnect
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            const robyv::db::Result f = db.execute(
+                "SELECT format('%-28s %8s calls %10s ms total %10s ms self', funcname, calls, round(total_time), "
+                "round(self_time)) FROM pg_stat_user_functions ORDER BY self_time DESC LIMIT 15");
+            for (int i = 0; i < f.rows(); ++i) rep.profile.emplace_back(f.text(i, 0));
+        }
     }
     return rep;
 }
@@ -372,6 +384,8 @@ void Print(const Report& r) {
         for (const auto& [state, count] : states)
             std::printf("   refused: %s %s x%d\n", name.c_str(), state.substr(0, 80).c_str(), count);
     for (const auto& e : r.errors) std::printf("   ERROR: %s\n", e.c_str());
+    if (!r.profile.empty()) std::printf("   functions by their own time:\n");
+    for (const auto& l : r.profile) std::printf("     %s\n", l.c_str());
 }
 
 void Usage() {
@@ -394,6 +408,7 @@ Options Parse(int argc, char** argv) {
         else if (a == "--events") o.events = std::max(1, std::stoi(next()));
         else if (a == "--seconds") o.seconds = std::max(1, std::stoi(next()));
         else if (a == "--compare") o.compare = true;
+        else if (a == "--profile") o.profile = true;
         else if (a == "--seed") o.seed = std::stol(next());
         else if (a == "--sql-dir") o.sqlDir = next();
         else if (a == "-h" || a == "--help") {
