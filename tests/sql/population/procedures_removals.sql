@@ -34,7 +34,7 @@ SELECT results_eq(
     $$SELECT t.relname, count(*)::integer
         FROM pg_class t
         JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum BETWEEN 1 AND 46
-        JOIN pg_attribute b ON b.attrelid = 'ra_vyrad_osoba'::regclass AND b.attnum = a.attnum
+        JOIN pg_attribute b ON b.attrelid = 'system.ra_vyrad_osoba'::regclass AND b.attnum = a.attnum
                            AND b.attname = a.attname AND b.atttypid = a.atttypid AND b.atttypmod = a.atttypmod
        WHERE t.relname IN ('vyradum', 'vyradtp', 'vyradpp', 'vyradzp')
        GROUP BY 1 ORDER BY 1$$,
