@@ -194,12 +194,16 @@ void LocalServer::writeModuleSettings() const {
         out.close();
         if (!out) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
     }
+    giveTo(tmp, serverAccount());
     fs::rename(tmp, file);
     const fs::path conf = dataDirectory() / "postgresql.conf";
     std::ifstream in(conf);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.find("\ninclude = 'robyv.conf'") == std::string::npos) {
-        std::ofstream(conf, std::ios::app) << "\ninclude = 'robyv.conf'\n";
+        std::ofstream out(conf, std::ios::app);
+        out << "\ninclude = 'robyv.conf'\n";
+        out.close();
+        if (!out) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
     }
 }
 

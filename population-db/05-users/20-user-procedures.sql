@@ -23,6 +23,8 @@ SET log_min_error_statement = panic AS $$
 DECLARE
     v_name text := UserName;
 BEGIN
+    -- isPublic is accepted and has no effect, which the static check is told:
+    -- @plpgsql_check_options: extra_warnings = off
     LOCK TABLE system.logins IN SHARE ROW EXCLUSIVE MODE;
     -- user names are told apart without regard to letter case
     IF EXISTS (SELECT FROM pg_catalog.pg_roles r WHERE upper(r.rolname) = upper(v_name)) THEN
@@ -62,6 +64,7 @@ SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
     u record;
 BEGIN
+    -- isPublic as above: @plpgsql_check_options: extra_warnings = off
     LOCK TABLE system.logins IN SHARE ROW EXCLUSIVE MODE;
     SELECT v.name, v.ispower, v.isbackup, v.logins_disabled, r.rolsuper, r.oid INTO u
       FROM public.v_users v

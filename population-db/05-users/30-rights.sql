@@ -4,7 +4,10 @@
 -- Run again (after objects were added to the list) it gives the same result.
 
 CREATE TABLE system.rights (
-    kind      text NOT NULL CHECK (kind IN ('table', 'view', 'procedure', 'function', 'link')),
+    -- support: a routine of the implementation that callers of the listed
+    -- objects need (a building block of the procedures, a view's helper);
+    -- granted where it exists, since it is no object of the register's own
+    kind      text NOT NULL CHECK (kind IN ('table', 'view', 'procedure', 'function', 'link', 'support')),
     name      text NOT NULL,   -- as spelled by the register; stored unquoted, so in lower case
     grantee   text NOT NULL,   -- a role, or PUBLIC for every user of the database (DB:Public)
     privilege text NOT NULL,   -- SELECT, INSERT, UPDATE, DELETE, ALL, EXECUTE,
@@ -72,7 +75,9 @@ UNION ALL SELECT 'function', name, 'PUBLIC', 'EXECUTE' FROM functions
 UNION ALL SELECT 'function', name, 'Public', 'EXECUTE WITH GRANT OPTION' FROM functions
 UNION ALL SELECT 'function', name, 'DB:Admin', 'EXECUTE' FROM functions
 UNION ALL SELECT 'link', 'LinkToStatCis', 'PUBLIC', 'USAGE'
-UNION ALL SELECT 'link', 'LinkToStatCis', 'DB:Admin', 'USAGE';
+UNION ALL SELECT 'link', 'LinkToStatCis', 'DB:Admin', 'USAGE'
+-- the views' helpers run with the views' readers
+UNION ALL SELECT 'support', 'Zastupca_Text', 'PUBLIC', 'EXECUTE';
 
 -- Applies system.rights. Every listed object must exist (a missing one fails
 -- the whole step, naming it); each kind's rights go out in few statements.
@@ -85,7 +90,7 @@ DECLARE
 BEGIN
     SELECT string_agg(DISTINCT r.name, ', ') INTO missing
       FROM system.rights r
-     WHERE CASE r.kind
+     WHERE r.kind <> 'support' AND CASE r.kind
              WHEN 'table' THEN to_regclass('public.' || quote_ident(lower(r.name))) IS NULL
              WHEN 'view' THEN to_regclass('public.' || quote_ident(lower(r.name))) IS NULL
              WHEN 'link' THEN NOT EXISTS (SELECT FROM pg_foreign_server s WHERE s.srvname = lower(r.name))
@@ -138,7 +143,7 @@ BEGIN
         SELECT r.grantee, r.privilege, string_agg(p.oid::regprocedure::text, ', ') AS objects
           FROM system.rights r
           JOIN pg_proc p ON p.pronamespace = 'public'::regnamespace AND p.proname = lower(r.name)
-         WHERE r.kind IN ('procedure', 'function')
+         WHERE r.kind IN ('procedure', 'function', 'support')
          GROUP BY r.grantee, r.privilege
     LOOP
         EXECUTE format('GRANT %s ON ROUTINE %s TO %s',

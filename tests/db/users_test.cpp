@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace robyv;
@@ -119,7 +123,13 @@ TEST(Users, PublicReadsEverythingAndWritesNothing) {
 TEST(Users, AdminMakesUsersWithAndWithoutEditingRights) {
     const fs::path dict = organisation("made-users");
     db::Connection admin = cluster().admin(dict);
-    admin.execute("INSERT INTO PSD (RC1, RC2, ObdOd) VALUES ('700101', '0001', '2010-09-01')");
+    admin.runScript(R"sql(
+        INSERT INTO PSD (RC1, RC2, ObdOd) VALUES ('700101', '0001', '2010-09-01');
+        INSERT INTO OcU (KodObce) VALUES ('999999');
+        INSERT INTO CastiObc (IdCObce, NazCObce) VALUES ('0001', 'Stred');
+        INSERT INTO Ulice (IdUlica, NazUlica, IdCObce) VALUES ('0001', 'Hlavná', '0001');
+        INSERT INTO Adresy (IdObce, IdCObce, CisDomu, IdUlice, CisOrien) VALUES ('999999', '0001', 10, '0001', 3);
+    )sql");
     const std::string editor = uniqueName("editor"), reader = uniqueName("reader");
     const std::string password = "Pw-" + editor;
 
@@ -136,6 +146,12 @@ TEST(Users, AdminMakesUsersWithAndWithoutEditingRights) {
     // PSD has no table-wide update right: its columns carry it
     EXPECT_FALSE(errorOf([&] { ed.execute("UPDATE PSD SET Poznamka = 'zmena' WHERE RC1 = '700101'"); }));
     EXPECT_FALSE(errorOf([&] { ed.execute("CREATE TABLE own_notes (x int); DROP TABLE own_notes"); }));
+    // a whole event through the procedures, their building blocks and the tables' rules
+    EXPECT_FALSE(errorOf([&] {
+        ed.execute("INSERT INTO TP (RC1, RC2, IdAdresa) VALUES ('800101', '1234', 1)");
+        ed.execute("SELECT sp_RA_Umrtie('800101', '1234', '2024-07-01', 'Trnava')");
+    }));
+    EXPECT_EQ(ed.execute("SELECT 1 FROM VyradUM WHERE RC1 = '800101'").rows(), 1);
     expectAllowed(ed, callWithNulls(admin, "sp_RA_TP"));
     expectAllowed(ed, callWithNulls(admin, "GetObcan"));
     expectRefused(ed, "SELECT sp_CreateNewUser('x', 'y', false, false, false)");
@@ -229,6 +245,32 @@ TEST(Users, PasswordNeverInAnErrorOrTheServerLog) {
     EXPECT_EQ(serverLog().find(password), std::string::npos);
 }
 
+TEST(Users, TwoDesksMakingOneNameInTwoCasesGetOneUser) {
+    const fs::path dict = organisation("two-desks");
+    const std::string name = uniqueName("desk");
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    db::Connection a = cluster().admin(dict), b = cluster().admin(dict), watch = cluster().admin(dict);
+    const std::string bPid(b.execute("SELECT pg_backend_pid()").text(0, 0));
+
+    a.execute("BEGIN");
+    a.execute("SELECT sp_CreateNewUser($1, 'Pw-a', false, false, false)", {name});
+    auto second = std::async(std::launch::async, [&] {
+        return errorOf([&] { b.execute("SELECT sp_CreateNewUser($1, 'Pw-b', false, false, false)", {upper}); });
+    });
+    // the second desk waits for the first before it looks at the names
+    for (int i = 0; i < 500; ++i) {
+        if (watch.execute("SELECT 1 FROM pg_stat_activity WHERE pid = $1 AND wait_event_type = 'Lock'", {bPid}).rows())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    a.execute("COMMIT");
+    const auto e = second.get();
+    ASSERT_TRUE(e) << "both were made";
+    EXPECT_EQ(e->sqlState(), "42710") << e->what();
+    EXPECT_EQ(watch.execute("SELECT 1 FROM v_Users WHERE upper(name) = $1", {upper}).rows(), 1);
+}
+
 // --- the login lockout ---
 
 TEST(Lockout, FailedLoginsInARowLockTheAccountUntilTheAdministratorUnlocksIt) {
@@ -279,6 +321,22 @@ TEST(Lockout, AdministratorUnlocksThroughTheDocumentedFunction) {
     db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
     expectRefused(adm, "SELECT * FROM system.lockout_status()");
     expectRefused(adm, "SELECT system.lockout_unlock(1)");
+}
+
+TEST(Lockout, WrongPasswordsAtOnceAreAllCounted) {
+    const fs::path dict = organisation("lockout-at-once");
+    db::Connection admin = cluster().admin(dict);
+    const std::string user = uniqueName("rush"), password = "Pw-" + user;
+    admin.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password});
+    std::vector<std::future<int>> tries;
+    for (int i = 0; i < 8; ++i)
+        tries.push_back(std::async(std::launch::async, [&] { return loginCode(dict, user, "wrong"); }));
+    for (auto& t : tries) EXPECT_EQ(t.get(), 7078);
+    const db::Result st =
+        admin.execute("SELECT failures, locked FROM system.lockout_status() WHERE role = $1::regrole", {"\"" + user + "\""});
+    ASSERT_EQ(st.rows(), 1);
+    EXPECT_EQ(st.text(0, 0), "8");
+    EXPECT_EQ(st.text(0, 1), "t");
 }
 
 TEST(Lockout, TheServersAdministratorIsNeverLocked) {

@@ -68,6 +68,9 @@ UNION ALL SELECT o.name, 'Power', 'EXECUTE' FROM objects o
 UNION ALL SELECT name, 'PUBLIC', 'EXECUTE' FROM lookups
 UNION ALL SELECT o.name, 'PUBLIC', 'EXECUTE' FROM objects o WHERE o.kind = 'function'
 UNION ALL SELECT o.name, 'Public', 'EXECUTE WITH GRANT OPTION' FROM objects o WHERE o.kind = 'function'
+-- a routine of the implementation that the readers of the views need
+UNION ALL SELECT p.proname::text, 'PUBLIC', 'EXECUTE'
+            FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND p.proname = 'zastupca_text'
 -- the link, its schema, its tables
 UNION ALL SELECT 'server linktostatcis', g, 'USAGE' FROM unnest(ARRAY['PUBLIC', 'DB:Admin']) g
 UNION ALL SELECT 'schema linktostatcis', g, 'USAGE' FROM unnest(ARRAY['PUBLIC', 'DB:Admin']) g
