@@ -32,7 +32,7 @@ DECLARE
     prve  boolean := coalesce(p_PrveTP, false);
 BEGIN
     -- the birth number has no row to lock yet: hold the number itself
-    PERFORM ra_zamok_rc(p_RC1, p_RC2);
+    PERFORM system.ra_zamok_rc(p_RC1, p_RC2);
 
     IF EXISTS (SELECT FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2) THEN
         RAISE EXCEPTION USING ERRCODE = 'R2511',
@@ -78,7 +78,7 @@ END $$;
 -- needs the permanent residence to be read), then temporary, then permanent:
 -- into VyradUM for a death, else into VyradTP. Deleting the last residence
 -- takes the person out of Osoby (the residence rules do that).
-CREATE FUNCTION ra_vyrad_pobyty(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date,
+CREATE FUNCTION system.ra_vyrad_pobyty(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date,
                                 p_StrataObc boolean, p_Adopcia boolean, p_Umrtie boolean)
 RETURNS void
 LANGUAGE plpgsql AS $$
@@ -105,6 +105,8 @@ BEGIN
         DELETE FROM TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2;
     END IF;
 END $$;
+-- a building block: it runs with its caller's rights (see the removals)
+GRANT EXECUTE ON FUNCTION system.ra_vyrad_pobyty TO PUBLIC;
 
 -- Death: the date and place of death, a spouse still married to the person
 -- widowed, and every residence archived (the permanent one as the deceased's
@@ -123,7 +125,7 @@ BEGIN
     UPDATE Osoby o SET RodStav = '4', DatZmRodStav = p_DatUmr
      WHERE o.ManzRC1 = p_RC1 AND o.ManzRC2 = p_RC2 AND o.RodStav = '2';
 
-    PERFORM ra_vyrad_pobyty(p_RC1, p_RC2, p_DatUmr, false, false, true);
+    PERFORM system.ra_vyrad_pobyty(p_RC1, p_RC2, p_DatUmr, false, false, true);
 END $$;
 
 -- Marriage or divorce: the person's names, marital status and spouse as
@@ -150,7 +152,7 @@ $$;
 CREATE FUNCTION sp_RA_Adopcia(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date)
 RETURNS void
 LANGUAGE sql AS $$
-    SELECT ra_vyrad_pobyty(p_RC1, p_RC2, p_DatSkonc, false, true, false)
+    SELECT system.ra_vyrad_pobyty(p_RC1, p_RC2, p_DatSkonc, false, true, false)
 $$;
 
 -- Loss of Slovak citizenship: the records end on p_DatSkonc and are archived
@@ -158,7 +160,7 @@ $$;
 CREATE FUNCTION sp_RA_Obcianstvo(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date)
 RETURNS void
 LANGUAGE sql AS $$
-    SELECT ra_vyrad_pobyty(p_RC1, p_RC2, p_DatSkonc, true, false, false)
+    SELECT system.ra_vyrad_pobyty(p_RC1, p_RC2, p_DatSkonc, true, false, false)
 $$;
 
 -- Maintenance of the person table: the residence flags set to what the

@@ -1,11 +1,15 @@
 -- Removal records: the archive of ended residences and of the deceased.
 --
 -- Every removal row starts with the same 46 person columns (the removed-person
--- block). The block lives here once: as the type ra_vyrad_osoba (in the tables'
+-- block). The block lives here once: as the type system.ra_vyrad_osoba (in the tables'
 -- column order), built either from the inputs of the upserts, from the inputs
 -- of the direct removals, or from the person as GetObcan reads it. One writer,
--- ra_vyrad_zapis, merges a finished row into whichever removal table it
+-- system.ra_vyrad_zapis, merges a finished row into whichever removal table it
 -- belongs to.
+--
+-- The building blocks (system.ra_*) live in schema system: the register's
+-- rights name only its own procedures, and a building block runs with the
+-- rights of whoever calls it, so every user may call them (granted at the end).
 --
 -- None of these procedures opens a transaction; they run inside the caller's
 -- statement and their errors reach the caller unchanged. A PostgreSQL error
@@ -18,14 +22,14 @@
 
 -- One birth number at a time: whoever writes a removal row or decides from
 -- them (sp_DeletePSD) holds this lock until the end of the transaction.
-CREATE FUNCTION ra_zamok_rc(p_RC1 char(6), p_RC2 char(4))
+CREATE FUNCTION system.ra_zamok_rc(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
 LANGUAGE sql AS $$
     SELECT pg_advisory_xact_lock(hashtext('robyv.rc'), hashtext(format('%s/%s', p_RC1, p_RC2)))
 $$;
 
 -- The removed-person block, in the removal tables' column order.
-CREATE TYPE ra_vyrad_osoba AS (
+CREATE TYPE system.ra_vyrad_osoba AS (
     RC1            char(6),
     RC2            char(4),
     TitulPred      char(10),
@@ -76,7 +80,7 @@ CREATE TYPE ra_vyrad_osoba AS (
 
 -- The block from the inputs of the upserts, which name the titles after the
 -- names: the only place where that order is mapped.
-CREATE FUNCTION ra_vyrad_osoba(
+CREATE FUNCTION system.ra_vyrad_osoba(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Narodnost char(20),
@@ -89,7 +93,7 @@ CREATE FUNCTION ra_vyrad_osoba(
     p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
     p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
     p_KodZastupca integer, p_Zastupca char(100))
-RETURNS ra_vyrad_osoba
+RETURNS system.ra_vyrad_osoba
 LANGUAGE sql IMMUTABLE AS $$
     SELECT ROW(p_RC1, p_RC2, p_TitulPred, p_TitulZa, p_Priezv, p_Meno, p_Rodeny,
                p_DatNar, p_ZahrNar, p_StatNar, p_OkresNar, p_MiestoNar, p_Narodnost,
@@ -101,15 +105,15 @@ LANGUAGE sql IMMUTABLE AS $$
                p_OtecTitulPred, p_OtecTitulZa,
                p_MatkaRC1, p_MatkaRC2, p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena,
                p_MatkaTitulPred, p_MatkaTitulZa,
-               p_KodZastupca, p_Zastupca)::ra_vyrad_osoba
+               p_KodZastupca, p_Zastupca)::system.ra_vyrad_osoba
 $$;
 
 -- The block of a person as the register holds it now (GetObcan, not silent:
 -- a missing person fails with 2501), with the representative resolved and,
 -- after a loss of citizenship, ObcanSR False. Also the person's DatZmeny,
 -- which the archive keeps.
-CREATE FUNCTION ra_vyrad_obcan(p_RC1 char(6), p_RC2 char(4), p_StrataObc boolean,
-                               OUT osoba ra_vyrad_osoba, OUT DatZmeny date)
+CREATE FUNCTION system.ra_vyrad_obcan(p_RC1 char(6), p_RC2 char(4), p_StrataObc boolean,
+                               OUT osoba system.ra_vyrad_osoba, OUT DatZmeny date)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
     g_row record;
@@ -124,7 +128,7 @@ BEGIN
                g.OtecTitulPred, g.OtecTitulZa,
                g.MatkaRC1, g.MatkaRC2, g.MatkaPriezv, g.MatkaMeno, g.MatkaRodena,
                g.MatkaTitulPred, g.MatkaTitulZa,
-               g.KodZastupca, g.Zastupca)::ra_vyrad_osoba AS osoba,
+               g.KodZastupca, g.Zastupca)::system.ra_vyrad_osoba AS osoba,
            g.DatZmeny AS zmena
       INTO g_row
       FROM GetObcan(p_RC1, p_RC2, false) g;
@@ -138,7 +142,7 @@ END $$;
 -- is inserted, and should its own key exist by then, that row is overwritten.
 -- A null key part matches a null column. Column and key names come from the
 -- catalog, the values only as parameters.
-CREATE FUNCTION ra_vyrad_zapis(p_row anyelement, p_RC1 char(6), p_RC2 char(4), p_Datum date DEFAULT NULL)
+CREATE FUNCTION system.ra_vyrad_zapis(p_row anyelement, p_RC1 char(6), p_RC2 char(4), p_Datum date DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -163,7 +167,7 @@ BEGIN
       JOIN pg_constraint k ON k.conrelid = c.oid AND k.contype IN ('p', 'u')
      WHERE c.reltype = pg_typeof(p_row)::oid;
 
-    PERFORM ra_zamok_rc((p_row).RC1, (p_row).RC2);
+    PERFORM system.ra_zamok_rc((p_row).RC1, (p_row).RC2);
     EXECUTE format('UPDATE %s SET (%s) = ROW(($1).*) WHERE %s', tab, stlpce, podm)
       USING p_row, p_RC1, p_RC2, p_Datum;
     GET DIAGNOSTICS n = ROW_COUNT;
@@ -208,7 +212,7 @@ DECLARE
     r VyradUM;
 BEGIN
     -- the block is the first 46 inputs, passed through unchanged
-    SELECT o.*,
+    SELECT (o).*,
            p_TP_DatPrihl, p_TP_Bez, p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu, p_TP_CisOrien,
            p_TP_CisOrienZn, p_TP_CisByt, p_TP_PSC, p_TP_PCD, p_TP_Okres, p_PrveTP, p_PrveTPIdx,
            p_PrTP_Obec, p_PrTP_Cast, p_PrTP_Ulica, p_PrTP_CisDomu, p_PrTP_CisOrien, p_PrTP_CisByt,
@@ -216,11 +220,11 @@ BEGIN
            p_DatZmeny, p_TP_Pozn, p_Vzdel, p_Dovod, p_PorCis,
            p_Adopcia, p_Suhlas, p_ZaznamO, p_PoznI, p_NevoliEP
       INTO r
-      FROM ra_vyrad_osoba($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
+      FROM system.ra_vyrad_osoba($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
                           $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28, $29, $30,
                           $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41, $42, $43, $44,
                           $45, $46) o;
-    PERFORM ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2));
+    PERFORM system.ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2));
 END $$;
 
 CREATE FUNCTION sp_RA_UPSERT_VyradTP(
@@ -256,7 +260,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     r VyradTP;
 BEGIN
-    SELECT o.*,
+    SELECT (o).*,
            p_TP_DatPrihl, p_TP_DatSkonc, p_TP_Bez, p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu,
            p_TP_CisOrien, p_TP_CisOrienZn, p_TP_CisByt, p_TP_PSC, p_TP_PCD, p_TP_Okres,
            p_PrveTP, p_PrveTPIdx,
@@ -268,11 +272,11 @@ BEGIN
            p_Vzdel_Odst, p_Dovod_Odst, p_PorCis_Odst,
            p_Adopcia, p_Suhlas, p_ZaznamO, p_PoznI, p_NevoliEP
       INTO r
-      FROM ra_vyrad_osoba($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
+      FROM system.ra_vyrad_osoba($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
                           $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28, $29, $30,
                           $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41, $42, $43, $44,
                           $45, $46) o;
-    PERFORM ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
+    PERFORM system.ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
                            coalesce(p_Datum_Orig, p_TP_DatPrihl));
 END $$;
 
@@ -303,18 +307,18 @@ LANGUAGE plpgsql AS $$
 DECLARE
     r VyradPP;
 BEGIN
-    SELECT o.*,
+    SELECT (o).*,
            p_PP_DatPrihl, p_PP_Do, p_PP_DatSkonc, p_PP_Obec, p_PP_Cast, p_PP_Ulica, p_PP_CisDomu,
            p_PP_CisOrien, p_PP_CisOrienZn, p_PP_CisByt, p_PP_Okres, p_PP_PSC, p_PP_PCD,
            p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu, p_TP_CisOrien, p_TP_CisByt,
            p_TP_Okres, p_TP_Stat, p_TP_PSC, p_TP_Zahr,
            p_DatZmeny, p_PP_Pozn, p_Adopcia, p_Suhlas, p_ZaznamO, p_PoznI
       INTO r
-      FROM ra_vyrad_osoba($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
+      FROM system.ra_vyrad_osoba($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
                           $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28, $29, $30,
                           $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41, $42, $43, $44,
                           $45, $46) o;
-    PERFORM ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
+    PERFORM system.ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
                            coalesce(p_Datum_Orig, p_PP_DatPrihl));
 END $$;
 
@@ -342,17 +346,17 @@ LANGUAGE plpgsql AS $$
 DECLARE
     r VyradZP;
 BEGIN
-    SELECT o.*,
+    SELECT (o).*,
            p_ZP_PobytOd, p_ZP_PobytDo, p_ZP_DatSkonc, p_ZP_Obec, p_ZP_Stat,
            p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu, p_TP_CisOrien, p_TP_CisOrienZn,
            p_TP_CisByt, p_TP_PSC, p_TP_PCD, p_TP_Stat, p_TP_Okres, p_TP_Bez,
            p_DatZmeny, p_ZP_Pozn, p_Adopcia, p_PoznI
       INTO r
-      FROM ra_vyrad_osoba($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
+      FROM system.ra_vyrad_osoba($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
                           $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28, $29, $30,
                           $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41, $42, $43, $44,
                           $45, $46) o;
-    PERFORM ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
+    PERFORM system.ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
                            coalesce(p_Datum_Orig, p_ZP_PobytOd));
 END $$;
 
@@ -372,7 +376,7 @@ DECLARE
     p record;
     r VyradUM;
 BEGIN
-    SELECT * INTO STRICT p FROM ra_vyrad_obcan(p_RC1, p_RC2, false);
+    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, false);
     SELECT (p.osoba).*,
            t.TP_DatPrihl, t.TP_Bez, t.TP_Obec, t.TP_NazCObce, t.TP_NazUlica, t.TP_CisDomu,
            t.TP_CisOrien, t.TP_CisOrienZn, t.TP_CisByt, t.TP_PSC, t.TP_PCD, t.TP_Okres,
@@ -383,7 +387,7 @@ BEGIN
            false, t.Suhlas, t.ZaznamO, t.PoznI, t.NevoliEP
       INTO r
       FROM GetObcanTP(p_RC1, p_RC2, false) t;
-    PERFORM ra_vyrad_zapis(r, p_RC1, p_RC2);
+    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2);
 END $$;
 
 -- An ended permanent residence: the end date, the new residence, the codes of
@@ -402,7 +406,7 @@ DECLARE
     p record;
     r VyradTP;
 BEGIN
-    SELECT * INTO STRICT p FROM ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
+    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
     SELECT (p.osoba).*,
            t.TP_DatPrihl, p_DatSkonc, t.TP_Bez, t.TP_Obec, t.TP_NazCObce, t.TP_NazUlica,
            t.TP_CisDomu, t.TP_CisOrien, t.TP_CisOrienZn, t.TP_CisByt, t.TP_PSC, t.TP_PCD,
@@ -417,7 +421,7 @@ BEGIN
            p_Adopcia, t.Suhlas, t.ZaznamO, t.PoznI, t.NevoliEP
       INTO r
       FROM GetObcanTP(p_RC1, p_RC2, false) t;
-    PERFORM ra_vyrad_zapis(r, p_RC1, p_RC2, r.TP_DatPrihl);
+    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, r.TP_DatPrihl);
 END $$;
 
 -- An ended temporary residence. It ends on p_Datum, unless it had already run
@@ -431,7 +435,7 @@ DECLARE
     p record;
     r VyradPP;
 BEGIN
-    SELECT * INTO STRICT p FROM ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
+    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
     SELECT (p.osoba).*,
            t.PP_DatPrihl, t.PP_Do,
            CASE WHEN p_AjNepl IS FALSE AND t.PP_Do < current_date THEN t.PP_Do ELSE p_Datum END,
@@ -442,7 +446,7 @@ BEGIN
            p.DatZmeny, t.PP_Pozn, p_Adopcia, t.Suhlas, t.ZaznamO, t.PoznI
       INTO r
       FROM GetObcanPP(p_RC1, p_RC2, false) t;
-    PERFORM ra_vyrad_zapis(r, p_RC1, p_RC2, r.PP_DatPrihl);
+    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, r.PP_DatPrihl);
 END $$;
 
 -- An ended stay abroad, with the permanent residence it belonged to (which
@@ -455,7 +459,7 @@ DECLARE
     p record;
     r VyradZP;
 BEGIN
-    SELECT * INTO STRICT p FROM ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
+    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
     SELECT (p.osoba).*,
            t.ZP_PobytOd, t.ZP_PobytDo, p_DatSkonc, t.ZP_Obec, t.ZP_Stat,
            t.TP_Obec, t.TP_NazCObce, t.TP_NazUlica, t.TP_CisDomu, t.TP_CisOrien, t.TP_CisOrienZn,
@@ -463,8 +467,202 @@ BEGIN
            p.DatZmeny, t.ZP_Pozn, p_Adopcia, t.PoznI
       INTO r
       FROM GetObcanZP(p_RC1, p_RC2, false) t;
-    PERFORM ra_vyrad_zapis(r, p_RC1, p_RC2, r.ZP_PobytOd);
+    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, r.ZP_PobytOd);
 END $$;
+
+------------------------------------------------------------------------------
+-- Direct removals: the client passes the person, the live residence is read,
+-- archived and deleted. Columns these do not know (ObcanSR, Adopcia, the
+-- memos and a few more by kind) keep what an archived row under the same key
+-- holds, and stay empty in a new one.
+------------------------------------------------------------------------------
+
+-- The block from the inputs of the direct removals: the date of death after
+-- the birth date, the sentence as a flag (True 1, False 0), no ObcanSR.
+CREATE FUNCTION system.ra_vyrad_osoba_priamo(
+    p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
+    p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
+    p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
+    p_Narodnost char(20), p_Pohlavie char(1), p_RodStav char(1), p_Svojpravny boolean,
+    p_Trest boolean, p_COP char(10), p_VydalOP char(20),
+    p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
+    p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10), p_DatZmRodStav date,
+    p_OtecRC1 char(6), p_OtecRC2 char(4), p_OtecPriezv char(36), p_OtecMeno char(24),
+    p_OtecRodeny char(36), p_OtecTitulPred char(10), p_OtecTitulZa char(10),
+    p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
+    p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
+    p_KodZastupca integer, p_Zastupca char(100))
+RETURNS system.ra_vyrad_osoba
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT system.ra_vyrad_osoba(p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa,
+                          p_DatNar, p_ZahrNar, p_StatNar, p_OkresNar, p_MiestoNar, p_Narodnost,
+                          p_Pohlavie, p_RodStav, p_DatUmr, p_MiestoUmr, p_Svojpravny,
+                          CASE WHEN p_Trest THEN 1 WHEN NOT p_Trest THEN 0 END, NULL,
+                          p_COP, p_VydalOP,
+                          p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+                          p_ManzTitulPred, p_ManzTitulZa, p_DatZmRodStav,
+                          p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno, p_OtecRodeny,
+                          p_OtecTitulPred, p_OtecTitulZa,
+                          p_MatkaRC1, p_MatkaRC2, p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena,
+                          p_MatkaTitulPred, p_MatkaTitulZa, p_KodZastupca, p_Zastupca)
+$$;
+
+CREATE FUNCTION sp_RA_VyradZP(
+    p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
+    p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
+    p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
+    p_Narodnost char(20), p_Pohlavie char(1), p_RodStav char(1), p_Svojpravny boolean,
+    p_Trest boolean, p_COP char(10), p_VydalOP char(20),
+    p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
+    p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10), p_DatZmRodStav date,
+    p_OtecRC1 char(6), p_OtecRC2 char(4), p_OtecPriezv char(36), p_OtecMeno char(24),
+    p_OtecRodeny char(36), p_OtecTitulPred char(10), p_OtecTitulZa char(10),
+    p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
+    p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
+    p_KodZastupca integer, p_Zastupca char(100), p_DatSkonc date)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    z ZP;
+    o system.ra_vyrad_osoba;
+    r VyradZP;
+BEGIN
+    SELECT * INTO z FROM ZP WHERE ZP.RC1 = p_RC1 AND ZP.RC2 = p_RC2 FOR UPDATE;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    SELECT * INTO r FROM VyradZP v
+     WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.ZP_PobytOd IS NOT DISTINCT FROM z.PobytOd FOR UPDATE;
+    o := system.ra_vyrad_osoba_priamo($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15,
+                               $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28,
+                               $29, $30, $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41,
+                               $42, $43, $44, $45);
+    o.ObcanSR := r.ObcanSR;
+    SELECT (o).*,
+           z.PobytOd, z.PobytDo, p_DatSkonc, z.Obec, z.Stat,
+           r.TP_Obec, r.TP_Cast, r.TP_Ulica, r.TP_CisDomu, r.TP_CisOrien, r.TP_CisOrienZn,
+           r.TP_CisByt, r.TP_PSC, r.TP_PCD, r.TP_Stat, r.TP_Okres, r.TP_Bez,
+           z.DatZmeny, z.Pozn, r.Adopcia, r.PoznI
+      INTO r;
+    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, z.PobytOd);
+    DELETE FROM ZP WHERE ZP.RC1 = p_RC1 AND ZP.RC2 = p_RC2;
+END $$;
+
+CREATE FUNCTION sp_RA_VyradPP(
+    p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
+    p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
+    p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
+    p_Narodnost char(20), p_Pohlavie char(1), p_RodStav char(1), p_Svojpravny boolean,
+    p_Trest boolean, p_COP char(10), p_VydalOP char(20),
+    p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
+    p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10), p_DatZmRodStav date,
+    p_OtecRC1 char(6), p_OtecRC2 char(4), p_OtecPriezv char(36), p_OtecMeno char(24),
+    p_OtecRodeny char(36), p_OtecTitulPred char(10), p_OtecTitulZa char(10),
+    p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
+    p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
+    p_KodZastupca integer, p_Zastupca char(100), p_DatSkonc date)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    p record;
+    o system.ra_vyrad_osoba;
+    r VyradPP;
+BEGIN
+    SELECT t.DatPrihl, t.PP_Do, t.CisByt, t.TP_Obec, t.TP_Cast, t.TP_Ulica, t.TP_CisDomu,
+           t.TP_CisOrien, t.TP_CisByt, t.TP_Okres, t.TP_Stat, t.TP_PSC, t.TP_Zahr, t.DatZmeny, t.Pozn,
+           a.Obec, a.NazCObce, a.NazUlica, a.CisDomu, a.CisOrien, a.CisOrienZn, a.PSC, a.PCD
+      INTO p
+      FROM PP t
+      LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
+     WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2
+       FOR UPDATE OF t;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    SELECT * INTO r FROM VyradPP v
+     WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.PP_DatPrihl = p.DatPrihl FOR UPDATE;
+    o := system.ra_vyrad_osoba_priamo($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15,
+                               $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28,
+                               $29, $30, $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41,
+                               $42, $43, $44, $45);
+    o.ObcanSR := r.ObcanSR;
+    SELECT (o).*,
+           p.DatPrihl, p.PP_Do, p_DatSkonc, p.Obec, p.NazCObce, p.NazUlica, p.CisDomu, p.CisOrien,
+           p.CisOrienZn, p.CisByt, r.PP_Okres, p.PSC, p.PCD,
+           p.TP_Obec, p.TP_Cast, p.TP_Ulica, p.TP_CisDomu, p.TP_CisOrien, p.TP_CisByt,
+           p.TP_Okres, p.TP_Stat, p.TP_PSC, p.TP_Zahr,
+           p.DatZmeny, p.Pozn, r.Adopcia, r.Suhlas, r.ZaznamO, r.PoznI
+      INTO r;
+    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, p.DatPrihl);
+    DELETE FROM PP WHERE PP.RC1 = p_RC1 AND PP.RC2 = p_RC2;
+END $$;
+
+-- A residence without an address is archived at the office's municipality.
+CREATE FUNCTION sp_RA_VyradUM(
+    p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
+    p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
+    p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
+    p_Narodnost char(20), p_Pohlavie char(1), p_RodStav char(1), p_Svojpravny boolean,
+    p_Trest boolean, p_COP char(10), p_VydalOP char(20),
+    p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
+    p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10), p_DatZmRodStav date,
+    p_OtecRC1 char(6), p_OtecRC2 char(4), p_OtecPriezv char(36), p_OtecMeno char(24),
+    p_OtecRodeny char(36), p_OtecTitulPred char(10), p_OtecTitulZa char(10),
+    p_MatkaRC1 char(6), p_MatkaRC2 char(4), p_MatkaPriezv char(36), p_MatkaMeno char(24),
+    p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
+    p_KodZastupca integer, p_Zastupca char(100))
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    t record;
+    o system.ra_vyrad_osoba;
+    r VyradUM;
+BEGIN
+    SELECT p.TP_Bez, p.DatPrihl, p.PrveTP, p.PrTP_Obec, p.PrTP_Cast, p.PrTP_Ulica, p.PrTP_CisDomu,
+           p.PrTP_CisOrien, p.PrTP_CisByt, p.PrTP_Okres, p.PrTP_Stat, p.PrTP_PSC, p.PrTP_Zahr,
+           p.DatZmeny, p.Pozn, p.Vzdel, p.Dovod, p.PorCis,
+           CASE WHEN p.TP_Bez THEN OcU_Obec() ELSE a.Obec END AS Obec,
+           a.NazCObce, a.NazUlica, a.CisDomu, a.CisOrien, a.CisOrienZn,
+           CASE WHEN p.TP_Bez THEN NULL ELSE p.CisByt END AS CisByt, a.PSC, a.PCD
+      INTO t
+      FROM TP p
+      LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa AND p.TP_Bez IS NOT TRUE
+     WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2
+       FOR UPDATE OF p;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    SELECT * INTO r FROM VyradUM v WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 FOR UPDATE;
+    o := system.ra_vyrad_osoba_priamo($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15,
+                               $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28,
+                               $29, $30, $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41,
+                               $42, $43, $44, $45);
+    o.ObcanSR := r.ObcanSR;
+    SELECT (o).*,
+           t.DatPrihl, t.TP_Bez, t.Obec, t.NazCObce, t.NazUlica, t.CisDomu, t.CisOrien,
+           t.CisOrienZn, t.CisByt, t.PSC, t.PCD, r.TP_Okres, t.PrveTP, r.PrveTPIdx,
+           t.PrTP_Obec, t.PrTP_Cast, t.PrTP_Ulica, t.PrTP_CisDomu, t.PrTP_CisOrien, t.PrTP_CisByt,
+           t.PrTP_Okres, t.PrTP_Stat, t.PrTP_PSC, t.PrTP_Zahr,
+           t.DatZmeny, t.Pozn, t.Vzdel, t.Dovod, t.PorCis,
+           r.Adopcia, r.Suhlas, r.ZaznamO, r.PoznI, r.NevoliEP
+      INTO r;
+    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2);
+    DELETE FROM TP WHERE TP.RC1 = p_RC1 AND TP.RC2 = p_RC2;
+END $$;
+
+-- An ended permanent residence with its new residence, as the builder
+-- archives it (no departure codes, no adoption); the live row stays.
+CREATE FUNCTION sp_RA_VyradTP(
+    p_RC1 char(6), p_RC2 char(4),
+    p_NvTP_Obec char(50), p_NvTP_Cast char(40), p_NvTP_Ulica char(30), p_NvTP_CisDomu char(5),
+    p_NvTP_CisOrien char(5), p_NvTP_CisByt char(3), p_NvTP_Okres char(30), p_NvTP_Stat char(70),
+    p_NvTP_PSC char(6), p_NvTP_Zahr boolean, p_DatSkonc date)
+RETURNS void
+LANGUAGE sql AS $$
+    SELECT sp_TP_VyradTP(p_RC1, p_RC2, p_NvTP_Obec, p_NvTP_Cast, p_NvTP_Ulica, p_NvTP_CisDomu,
+                         p_NvTP_CisOrien, p_NvTP_CisByt, p_NvTP_Okres, p_NvTP_Stat, p_NvTP_PSC,
+                         p_NvTP_Zahr, NULL, NULL, false, NULL, p_DatSkonc, false, false)
+$$;
 
 ------------------------------------------------------------------------------
 -- School attendance clean-up
@@ -478,7 +676,7 @@ CREATE FUNCTION sp_DeletePSD(RC1 char(6), RC2 char(4))
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM ra_zamok_rc(sp_DeletePSD.RC1, sp_DeletePSD.RC2);
+    PERFORM system.ra_zamok_rc(sp_DeletePSD.RC1, sp_DeletePSD.RC2);
     DELETE FROM PSD p
      WHERE p.RC1 = sp_DeletePSD.RC1 AND p.RC2 = sp_DeletePSD.RC2
        AND NOT EXISTS (SELECT FROM Osoby t   WHERE t.RC1 = sp_DeletePSD.RC1 AND t.RC2 = sp_DeletePSD.RC2)
@@ -493,7 +691,7 @@ END $$;
 -- no such row, no row, and unless Silent is True a refusal (2501).
 ------------------------------------------------------------------------------
 
-CREATE FUNCTION ra_vyrad_nenajdena(p_RC1 char(6), p_RC2 char(4))
+CREATE FUNCTION system.ra_vyrad_nenajdena(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -547,7 +745,7 @@ BEGIN
       FROM VyradUM v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        PERFORM ra_vyrad_nenajdena(p_RC1, p_RC2);
+        PERFORM system.ra_vyrad_nenajdena(p_RC1, p_RC2);
     END IF;
 END $$;
 
@@ -607,7 +805,7 @@ BEGIN
       FROM VyradTP v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.TP_DatPrihl = p_TP_DatPrihl;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        PERFORM ra_vyrad_nenajdena(p_RC1, p_RC2);
+        PERFORM system.ra_vyrad_nenajdena(p_RC1, p_RC2);
     END IF;
 END $$;
 
@@ -655,7 +853,7 @@ BEGIN
       FROM VyradPP v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.PP_DatPrihl = p_PP_DatPrihl;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        PERFORM ra_vyrad_nenajdena(p_RC1, p_RC2);
+        PERFORM system.ra_vyrad_nenajdena(p_RC1, p_RC2);
     END IF;
 END $$;
 
@@ -702,6 +900,9 @@ BEGIN
       FROM VyradZP v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.ZP_PobytOd = p_ZP_PobytOd;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        PERFORM ra_vyrad_nenajdena(p_RC1, p_RC2);
+        PERFORM system.ra_vyrad_nenajdena(p_RC1, p_RC2);
     END IF;
 END $$;
+
+GRANT EXECUTE ON FUNCTION system.ra_zamok_rc, system.ra_vyrad_osoba, system.ra_vyrad_osoba_priamo,
+    system.ra_vyrad_obcan, system.ra_vyrad_zapis, system.ra_vyrad_nenajdena TO PUBLIC;

@@ -1,6 +1,6 @@
 -- Person events: birth, death, marriage, adoption, loss of citizenship and the
 -- maintenance pass. Each event writes all or nothing.
-SELECT plan(34);
+SELECT plan(37);
 
 -- The office, one part, one street, three addresses (ids 1..3).
 INSERT INTO OcU (KodObce) VALUES ('999999');
@@ -240,5 +240,35 @@ SELECT is_empty($$SELECT 1 FROM Osoby WHERE TP IS NULL OR PP IS NULL OR ZP IS NU
                                        OR NOT (TP OR PP OR ZP OR cTP)$$,
                 'no person with a missing flag or without any residence');
 SELECT is((SELECT DatZmeny FROM Osoby WHERE RC1 = '240302'), date '2001-01-01', 'a right row is not touched');
+
+------------------------------------------------------------------------------
+-- A desk with the register's rights only
+------------------------------------------------------------------------------
+
+-- The rights of the register name its own procedures and functions, the
+-- tables and the link; nothing else of schema public is open. The events
+-- must run on that alone.
+REVOKE ALL ON ALL ROUTINES IN SCHEMA public FROM PUBLIC;
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'udalosti_desk') THEN
+        CREATE ROLE udalosti_desk;
+    END IF;
+END $$;
+GRANT USAGE ON SCHEMA public TO udalosti_desk;
+GRANT ALL ON ALL TABLES IN SCHEMA public TO udalosti_desk;
+GRANT EXECUTE ON ALL ROUTINES IN SCHEMA public TO udalosti_desk;
+GRANT USAGE ON FOREIGN SERVER linktostatcis TO udalosti_desk;
+GRANT USAGE ON SCHEMA linktostatcis TO udalosti_desk;
+GRANT SELECT ON ALL TABLES IN SCHEMA linktostatcis TO udalosti_desk;
+GRANT EXECUTE ON FUNCTION pg_temp.narodenie TO udalosti_desk;  -- the test's own shorthand
+
+SELECT pg_temp.vsetky_pobyty('150101', '0012');
+SET ROLE udalosti_desk;
+SELECT lives_ok($$SELECT pg_temp.narodenie('240307', '1234', 2)$$, 'a desk registers a birth');
+SELECT lives_ok($$SELECT sp_RA_Obcianstvo('150101', '0012', '2024-12-01')$$, 'a desk registers a loss of citizenship');
+SELECT throws_ok($$SELECT * FROM GetVyradUM('150101', '0012', false)$$, 'R2501',
+                 'Osoba s rodným eíslom 150101/0012 v tabu3ke nenájdená', 'a desk reads the archive');
+RESET ROLE;
 
 SELECT * FROM finish();

@@ -1,7 +1,7 @@
 -- The removal procedures: the builders archive what the register holds now,
 -- the upserts merge on their key (corrections included), the lookups read one
 -- removal row back.
-SELECT plan(27);
+SELECT plan(32);
 
 -- The office, one part, one street, three addresses (ids 1..3).
 INSERT INTO OcU (KodObce) VALUES ('999999');
@@ -34,7 +34,7 @@ SELECT results_eq(
     $$SELECT t.relname, count(*)::integer
         FROM pg_class t
         JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum BETWEEN 1 AND 46
-        JOIN pg_attribute b ON b.attrelid = 'ra_vyrad_osoba'::regclass AND b.attnum = a.attnum
+        JOIN pg_attribute b ON b.attrelid = 'system.ra_vyrad_osoba'::regclass AND b.attnum = a.attnum
                            AND b.attname = a.attname AND b.atttypid = a.atttypid AND b.atttypmod = a.atttypmod
        WHERE t.relname IN ('vyradum', 'vyradtp', 'vyradpp', 'vyradzp')
        GROUP BY 1 ORDER BY 1$$,
@@ -253,5 +253,71 @@ SELECT is_empty($$SELECT 1 FROM GetVyradUM('123456', '7890', true)
                   UNION ALL SELECT 1 FROM GetVyradPP('123456', '7890', '2000-01-01', true)
                   UNION ALL SELECT 1 FROM GetVyradZP('123456', '7890', '2000-01-01', true)$$,
                 'Silent: no row and no error');
+
+------------------------------------------------------------------------------
+-- Direct removals
+------------------------------------------------------------------------------
+
+-- The person as the client passes it; the sentence comes as a flag.
+CREATE FUNCTION pg_temp.priamo(p_druh text, p_rc1 char(6), p_rc2 char(4), p_trest boolean, p_datskonc date)
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_druh = 'UM' THEN
+        PERFORM sp_RA_VyradUM(p_rc1, p_rc2, 'Priamy', 'Adam', NULL, NULL, NULL, '1970-01-01', '2024-07-01', 'Nitra',
+                              false, NULL, NULL, NULL, NULL, NULL, NULL, true, p_trest, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL);
+    ELSIF p_druh = 'PP' THEN
+        PERFORM sp_RA_VyradPP(p_rc1, p_rc2, 'Priamy', 'Adam', NULL, NULL, NULL, '1970-01-01', '2024-07-01', 'Nitra',
+                              false, NULL, NULL, NULL, NULL, NULL, NULL, true, p_trest, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, p_datskonc);
+    ELSE
+        PERFORM sp_RA_VyradZP(p_rc1, p_rc2, 'Priamy', 'Adam', NULL, NULL, NULL, '1970-01-01', '2024-07-01', 'Nitra',
+                              false, NULL, NULL, NULL, NULL, NULL, NULL, true, p_trest, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                              NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, p_datskonc);
+    END IF;
+END $$;
+
+-- Temporary residence over an archived row of the same registration: what the
+-- direct removal does not know stays as archived.
+INSERT INTO VyradPP (RC1, RC2, PP_DatPrihl, PP_DatSkonc, Priezv, ObcanSR, Adopcia, PP_Okres, PoznI)
+VALUES ('800101', '0003', '2024-01-01', '2024-02-02', 'Starý', true, true, 'Okres', 'stará poznámka');
+SELECT pg_temp.priamo('PP', '800101', '0003', true, '2024-09-01');
+SELECT results_eq(
+    $$SELECT count(*)::integer, min(Priezv)::text, min(Trest), bool_and(ObcanSR), bool_and(Adopcia), min(PP_Okres)::text,
+             min(PoznI), min(PP_DatSkonc), min(PP_Do), min(PP_CisDomu)
+        FROM VyradPP WHERE RC1 = '800101'$$,
+    $$VALUES (1, 'Priamy', 1::smallint, true, true, 'Okres', 'stará poznámka', date '2024-09-01',
+              date '2030-01-01', 12)$$,
+    'sp_RA_VyradPP merges the person given and the residence read, keeps what it does not write');
+SELECT is((SELECT count(*)::integer FROM PP WHERE RC1 = '800101'), 0, '... and deletes the residence');
+
+-- A permanent residence ended with its new residence: archived over the
+-- builder's row of the same registration, the live row kept.
+SELECT sp_RA_VyradTP('700101', '0001', 'Nitra', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, false, '2024-09-09');
+SELECT results_eq(
+    $$SELECT count(*)::integer, min(NvTP_Obec)::text, min(TP_DatSkonc), bool_and(ObcanSR), bool_and(Adopcia),
+             min(PorCis_Odst), min(Suhlas), (SELECT count(*)::integer FROM TP WHERE RC1 = '700101')
+        FROM VyradTP WHERE RC1 = '700101'$$,
+    $$VALUES (1, 'Nitra', date '2024-09-09', true, false, NULL::integer, 's', 1)$$,
+    'sp_RA_VyradTP archives the residence with the new one and leaves it live');
+
+-- Stay abroad, then the permanent residence of the deceased.
+SELECT pg_temp.priamo('ZP', '700101', '0001', false, '2024-07-01');
+SELECT pg_temp.priamo('UM', '700101', '0001', NULL, NULL);
+SELECT results_eq(
+    $$SELECT (SELECT format('%s %s %s %s %s', trim(Priezv), Trest, ZP_DatSkonc, trim(TP_Ulica), PoznI) FROM VyradZP WHERE RC1 = '700101'),
+             (SELECT format('%s %s %s %s %s %s', trim(Priezv), Trest, DatUmr, trim(TP_Ulica), NevoliEP, PorCis) FROM VyradUM WHERE RC1 = '700101'),
+             (SELECT count(*)::integer FROM ZP WHERE RC1 = '700101') + (SELECT count(*)::integer FROM TP WHERE RC1 = '700101')$$,
+    $$VALUES ('Priamy 0 2024-07-01 Hlavná zp', 'Priamy  2024-07-01 Hlavná t 7', 0)$$,
+    'sp_RA_VyradZP and sp_RA_VyradUM archive and delete');
+SELECT lives_ok($$SELECT pg_temp.priamo('ZP', '700101', '0001', false, '2024-07-01')$$,
+                'a direct removal without a live residence does nothing');
 
 SELECT * FROM finish();
