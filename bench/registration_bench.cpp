@@ -4,22 +4,26 @@
 // percentile latency of each procedure.
 //
 // Each size gets its own code-list and population dictionaries in the suite's
-// throwaway cluster (never a real server), filled by bench/codelists.sql and
-// bench/generate.sql. The persons an event changes are dealt out beforehand,
-// each to one event, so that the desks work on different persons as offices
-// do; births, marriages and moves of one year all draw on the year's moving
-// report numbers. With --compare every size runs twice on fresh registers:
-// as created, and with the sessions' locks of the tables and functions taken
-// out (the procedures' own locks stay), to show what those locks cost.
+// throwaway cluster (never a real server), filled once by bench/codelists.sql
+// and bench/generate.sql; every round runs on a fresh copy of them. The
+// persons an event changes are dealt out beforehand, each to one event, so
+// that the desks work on different persons as offices do; births, deaths and
+// moves of one year all draw on the year's moving-report numbers. With
+// --compare each round runs twice, alternately first: as created, and with the
+// sessions' locks of the tables and functions taken out (the procedures' own
+// locks stay), to show what those locks cost; rounds are repeated (--rounds)
+// and the median taken, as other work on the machine disturbs single runs.
 // --profile lists the functions that took the most time of their own.
 //
 //   registration_bench [N ...] [--clients C] [--events E] [--seconds S]
-//                      [--compare] [--profile] [--seed S] [--sql-dir DIR]
+//                      [--compare] [--rounds R] [--profile] [--seed S] [--sql-dir DIR]
 //
-// Defaults: sizes 10000 100000, 4 clients, at most 4000 events or 60 s.
+// Defaults: sizes 10000 100000, 4 clients, at most 4000 events or 60 s per
+// round, 1 round (3 with --compare).
 
 #include "cluster.h"
 #include "db/connection.h"
+#include "db/dictionary.h"
 #include "error.h"
 
 #include <algorithm>
@@ -53,6 +57,7 @@ struct Options {
     int seconds = 60;
     bool compare = false;
     bool profile = false;
+    int rounds = 0;  // 0: 1, or 3 with --compare
     long seed = 1;
     fs::path sqlDir = ROBYV_BENCH_DIR;
 };
@@ -128,6 +133,7 @@ struct Report {
     int persons = 0;
     bool locks = true;
     double generateS = 0;
+    double numberMs = 0;  // Get_New_Stahov_PorCis per call, one session alone
     double seconds = 0;
     long events = 0;
     std::map<std::string, std::vector<Sample>> samples;
@@ -317,26 +323,76 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
-Report RunSize(int n, bool locks, const Options& o, const std::string& codeLists, const std::string& generate) {
+// A generated register of n persons, made once; the rounds run on copies.
+struct Base {
+    int persons = 0;
+    std::string codeLists, population;  // databases
+    double generateS = 0;
+};
+
+Base Generate(int n, const Options& o, const std::string& codeLists, const std::string& generate) {
+    auto& cluster = robyv::test::TestCluster::instance();
+    Base b;
+    b.persons = n;
+    const fs::path folder = cluster.freshFolder("registration-" + std::to_string(n));
+    const fs::path population = cluster.populationCopy(folder);
+    b.population = robyv::db::DictionaryFile::read(population).database;
+    b.codeLists = robyv::db::DictionaryFile::read(folder / "StatCis.add").database;
+    Connection lists = cluster.admin(folder / "StatCis.add");
+    lists.runScript(codeLists, {{"bench.seed", std::to_string(o.seed)}});
+    Connection db = cluster.admin(population);
+    const auto t0 = Clock::now();
+    db.runScript(generate, {{"bench.persons", std::to_string(n)}, {"bench.seed", std::to_string(o.seed)}});
+    db.execute("VACUUM (ANALYZE)");
+    b.generateS = std::chrono::duration<double>(Clock::now() - t0).count();
+    return b;
+}
+
+// A fresh copy of both dictionaries of the register; returns the population path.
+fs::path Copy(const Base& b, const std::string& name) {
+    auto& cluster = robyv::test::TestCluster::instance();
+    const fs::path folder = cluster.freshFolder(name);
+    Connection server = Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+    const fs::path population = folder / "RObyv" / "RObyv.add";
+    for (const auto& [source, path] : {std::pair{b.codeLists, folder / "StatCis.add"}, std::pair{b.population, population}}) {
+        const std::string target = robyv::db::DatabaseNameFor(path);
+        server.execute("CREATE DATABASE \"" + target + "\" TEMPLATE \"" + source + "\"");
+        fs::create_directories(path.parent_path());
+        robyv::db::DictionaryFile{target, robyv::ServerKind::Local, "bench"}.write(path);
+        Connection::openDatabase(cluster.local(), target, robyv::db::kAdminUser, cluster.secrets().adminPassword)
+            .execute("SELECT system.apply_database_settings()");
+    }
+    cluster.admin(population);  // binds the link to this copy's code lists
+    return population;
+}
+
+void Drop(const fs::path& population) {
+    auto& cluster = robyv::test::TestCluster::instance();
+    Connection server = Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+    for (const fs::path& p : {population, population.parent_path().parent_path() / "StatCis.add"})
+        server.execute("DROP DATABASE IF EXISTS \"" + robyv::db::DictionaryFile::read(p).database + "\" WITH (FORCE)");
+}
+
+Report RunRound(const Base& b, bool locks, int round, const Options& o) {
     auto& cluster = robyv::test::TestCluster::instance();
     Report rep;
-    rep.persons = n;
+    rep.persons = b.persons;
     rep.locks = locks;
-    const fs::path folder = cluster.freshFolder("registration-" + std::to_string(n) + (locks ? "" : "-unlocked"));
-    const fs::path population = cluster.populationCopy(folder);
-    {
-        Connection lists = cluster.admin(folder / "StatCis.add");
-        lists.runScript(codeLists, {{"bench.seed", std::to_string(o.seed)}});
-    }
+    rep.generateS = b.generateS;
+    const fs::path population = Copy(b, "round-" + std::to_string(b.persons) + "-" + std::to_string(round) +
+                                             (locks ? "" : "-unlocked"));
     std::vector<std::unique_ptr<Kind>> kinds;
     {
         Connection db = cluster.admin(population);
-        const auto t0 = Clock::now();
-        db.runScript(generate, {{"bench.persons", std::to_string(n)}, {"bench.seed", std::to_string(o.seed)}});
-        db.execute("VACUUM (ANALYZE)");
-        rep.generateS = std::chrono::duration<double>(Clock::now() - t0).count();
         if (!locks) db.runScript(kWithoutLocks);
         kinds = Kinds(db, o.events);
+        // the year's next number, alone: its cost must not grow with the register
+        const auto n0 = Clock::now();
+        db.execute("BEGIN");
+        db.execute("SELECT count(Get_New_Stahov_PorCis(DATE '2012-01-01' + i * 97 % 5000)) "
+                   "FROM generate_series(1, 1000) i");
+        db.execute("ROLLBACK");
+        rep.numberMs = std::chrono::duration<double, std::milli>(Clock::now() - n0).count() / 1000;
     }
     RunClients(population, kinds, o, rep);
     {
@@ -350,8 +406,11 @@ Report RunSize(int n, bool locks, const Options& o, const std::string& codeLists
             " EXISTS (SELECT FROM cTP c WHERE c.RC1 = o.RC1 AND c.RC2 = o.RC2))");
         if (bad.text(0, 0) != "0") rep.errors.push_back(std::string(bad.text(0, 0)) + " persons with wrong flags");
         const robyv::db::Result twice = db.execute(
-            "SELECT count(*) FROM (SELECT 1 FROM TP WHERE DatPrihl >= '2026-01-01' AND PorCis IS NOT NULL "
-            "GROUP BY PorCis, extract(year FROM DatPrihl) HAVING count(*) > 1) d");
+            "SELECT count(*) FROM (SELECT y, n FROM ("
+            "  SELECT extract(year FROM DatPrihl) AS y, PorCis AS n FROM TP"
+            "  UNION ALL SELECT extract(year FROM TP_DatPrihl), PorCis_Prist FROM VyradTP"
+            "  UNION ALL SELECT extract(year FROM TP_DatSkonc), PorCis_Odst FROM VyradTP) a "
+            " WHERE y = 2026 AND n IS NOT NULL GROUP BY y, n HAVING count(*) > 1) d");
         if (twice.text(0, 0) != "0") rep.errors.push_back(std::string(twice.text(0, 0)) + " sequence numbers given twice");
         if (o.profile) {
             // the clients' statistics reach the shared counters when they disconnect
@@ -362,13 +421,15 @@ Report RunSize(int n, bool locks, const Options& o, const std::string& codeLists
             for (int i = 0; i < f.rows(); ++i) rep.profile.emplace_back(f.text(i, 0));
         }
     }
+    Drop(population);
     return rep;
 }
 
 void Print(const Report& r) {
-    std::printf("\n== %d persons, %s: %ld events in %.1f s = %.0f events/s (register made in %.1f s)\n", r.persons,
+    std::printf("\n-- %d persons, %s: %ld events in %.1f s = %.0f events/s\n", r.persons,
                 r.locks ? "as created" : "without the sessions' locks", r.events, r.seconds,
-                static_cast<double>(r.events) / r.seconds, r.generateS);
+                static_cast<double>(r.events) / r.seconds);
+    std::printf("   Get_New_Stahov_PorCis alone: %.3f ms per call\n", r.numberMs);
     std::printf("   %-22s %7s %8s %10s %10s\n", "procedure", "events", "refused", "median ms", "p95 ms");
     for (const auto& [name, v] : r.samples) {
         std::vector<double> ms;
@@ -409,6 +470,7 @@ Options Parse(int argc, char** argv) {
         else if (a == "--seconds") o.seconds = std::max(1, std::stoi(next()));
         else if (a == "--compare") o.compare = true;
         else if (a == "--profile") o.profile = true;
+        else if (a == "--rounds") o.rounds = std::max(1, std::stoi(next()));
         else if (a == "--seed") o.seed = std::stol(next());
         else if (a == "--sql-dir") o.sqlDir = next();
         else if (a == "-h" || a == "--help") {
@@ -431,19 +493,36 @@ int main(int argc, char** argv) {
     try {
         const std::string codeLists = ReadFile(o.sqlDir / "codelists.sql");
         const std::string generate = ReadFile(o.sqlDir / "generate.sql");
-        std::vector<Report> reports;
+        const int rounds = o.rounds > 0 ? o.rounds : o.compare ? 3 : 1;
+        std::vector<std::pair<int, std::vector<double>>> rates[2];  // [locks]: per size, events/s of each round
         for (const int n : o.sizes) {
-            reports.push_back(RunSize(n, true, o, codeLists, generate));
-            Print(reports.back());
-            if (o.compare) {
-                reports.push_back(RunSize(n, false, o, codeLists, generate));
-                Print(reports.back());
+            std::cout << "== " << n << " persons: generating" << std::endl;
+            const Base base = Generate(n, o, codeLists, generate);
+            std::cout << "   register made in " << base.generateS << " s" << std::endl;
+            for (auto& r : rates) r.emplace_back(n, std::vector<double>{});
+            for (int round = 0; round < rounds; ++round) {
+                // alternately first, so that neither variant always meets a warmer or busier machine
+                std::vector<bool> order{true};
+                if (o.compare) order = round % 2 == 0 ? std::vector<bool>{true, false} : std::vector<bool>{false, true};
+                for (const bool locks : order) {
+                    const Report r = RunRound(base, locks, round, o);
+                    Print(r);
+                    rates[locks].back().second.push_back(static_cast<double>(r.events) / r.seconds);
+                }
             }
         }
-        std::printf("\nSummary (%d clients; events/s):\n", o.clients);
-        for (const Report& r : reports)
-            std::printf("  %7d persons %-28s %8.0f\n", r.persons, r.locks ? "as created" : "without sessions' locks",
-                        static_cast<double>(r.events) / r.seconds);
+        std::printf("\nSummary (%d clients; events/s, median of %d rounds):\n", o.clients, rounds);
+        for (size_t i = 0; i < o.sizes.size(); ++i) {
+            const auto median = [](std::vector<double> v) { return v.empty() ? 0.0 : Percentile(std::move(v), 0.5); };
+            const double with = median(rates[1][i].second);
+            std::printf("  %7d persons  as created %8.0f", o.sizes[i], with);
+            if (o.compare) {
+                const double without = median(rates[0][i].second);
+                std::printf("   without the sessions' locks %8.0f   cost %+.1f %%", without,
+                            without > 0 ? 100.0 * (without - with) / without : 0.0);
+            }
+            std::printf("\n");
+        }
     } catch (const std::exception& e) {
         std::cerr << "registration_bench: " << e.what() << "\n";
         return 1;

@@ -229,6 +229,51 @@ TEST(Concurrency, CrossTableRefusalsSeeTheOtherSessionsWork) {
     }
 }
 
+// A transaction that changes several rows of one person takes the person up
+// front (system.lock_person: the residence rows, then the Osoby row, the order
+// in which single statements take them); a client's single statement on the
+// same person then waits for it instead of deadlocking with it.
+TEST(Concurrency, PersonLockedUpFrontMeetsSingleStatementsWithoutDeadlock) {
+    struct Case {
+        const char* name;
+        const char* single;
+        const char* state;  // of the single statement, after the transaction committed
+    } cases[] = {
+        {"a move of the permanent residence", "UPDATE TP SET CisByt = '9' WHERE {p}", ""},
+        {"the end of the temporary residence", "DELETE FROM PP WHERE {p}", ""},
+        {"a stay abroad", "INSERT INTO ZP (RC1, RC2, Stat) VALUES ({rc}, 'Rakúsko')", "23503"},
+    };
+    TwoSessions s(municipality("lock-order"));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string rc1 = "7007" + std::to_string(10 + n++), rc2 = "0007";
+        const auto sql = [&](const char* text) { return forPerson(text, rc1, rc2); };
+        s.a.execute(sql(kNewCitizen));
+        s.a.execute(sql("INSERT INTO TP (RC1, RC2, IdAdresa) VALUES ({rc}, 1)"));
+        s.a.execute(sql("INSERT INTO PP (RC1, RC2, IdAdresa, DatPrihl, PP_Do) VALUES ({rc}, 2, '2024-01-01', "
+                        "'2030-01-01')"));
+        s.a.execute(sql("SELECT sp_RA_Pobyty({rc})"));
+
+        // the person's permanent residence ends: its stay abroad and temporary
+        // residence go first, then the permanent one
+        s.a.execute("BEGIN");
+        s.a.execute(sql("SELECT system.lock_person({rc})"));
+        Pending single(s.b, sql(c.single));
+        EXPECT_TRUE(single.waits(s.observer));
+        EXPECT_EQ(stateOf([&] {
+                      s.a.execute(sql("DELETE FROM ZP WHERE {p}"));
+                      s.a.execute(sql("DELETE FROM PP WHERE {p}"));
+                      s.a.execute(sql("DELETE FROM TP WHERE {p}"));
+                      s.a.execute("COMMIT");
+                  }),
+                  "");
+        EXPECT_EQ(stateOf([&] { single.finish(); }), c.state);
+    }
+    EXPECT_EQ(brokenPersons(s.a), "");
+    EXPECT_EQ(s.a.execute("SELECT count(*) FROM Osoby WHERE RC1 LIKE '7007%'").text(0, 0), "0");
+}
+
 // Work on different persons does not wait for each other.
 TEST(Concurrency, DifferentPersonsProceedInParallel) {
     TwoSessions s(municipality("parallel"));
