@@ -137,6 +137,9 @@ BEGIN
     END IF;
     -- the views are many small queries: compiling them costs more than it saves
     EXECUTE format('ALTER DATABASE %I SET jit = off', current_database());
+    -- the register writes dates day first (01.02.2024 is the first of February)
+    -- and reads them back in ISO form, whatever the server's default
+    EXECUTE format('ALTER DATABASE %I SET DateStyle = %L', current_database(), 'ISO, DMY');
     -- superusers (the administrator) are not bound by the limit
     EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
                    CASE WHEN (SELECT logins_disabled FROM system.dictionary) THEN 0 ELSE -1 END);
@@ -292,6 +295,30 @@ BEGIN
     END IF;
 END $$;
 
+-- How a link's connections behave. Each session that reads through a link
+-- holds one connection to the linked database, kept between its transactions
+-- (keep_connections), because opening it costs more than a clerk's whole read
+-- of a person. The linked side ends it once it has been idle for a minute
+-- (idle_session_timeout there), so an idle desk does not hold a server
+-- connection; the next read opens it again without an error.
+CREATE FUNCTION system.tune_link(alias text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    opt record;
+BEGIN
+    FOR opt IN SELECT * FROM (VALUES ('keep_connections', 'on'),
+                                     ('options', '-c idle_session_timeout=60s'),
+                                     ('fetch_size', '1000')) o(name, value)
+    LOOP
+        EXECUTE format('ALTER SERVER %I OPTIONS (%s %I %L)', lower(alias),
+                       CASE WHEN EXISTS (SELECT FROM pg_foreign_server s, pg_options_to_table(s.srvoptions) so
+                                          WHERE s.srvname = lower(alias) AND so.option_name = opt.name)
+                            THEN 'SET' ELSE 'ADD' END,
+                       opt.name, opt.value);
+    END LOOP;
+END $$;
+
 -- Creates a link to another dictionary: a postgres_fdw server named after the
 -- alias, a mapping for every user that logs in as link_user, and a schema of the
 -- same name for the linked tables. The server is bound to the linked database
@@ -306,9 +333,10 @@ DECLARE
 BEGIN
     CREATE EXTENSION IF NOT EXISTS postgres_fdw WITH SCHEMA public;
     EXECUTE format('CREATE SERVER %I FOREIGN DATA WRAPPER postgres_fdw '
-                   'OPTIONS (dbname %L, host %L, port %L, fetch_size %L)',
+                   'OPTIONS (dbname %L, host %L, port %L)',
                    srv, '', split_part(current_setting('unix_socket_directories'), ',', 1),
-                   current_setting('port'), '1000');
+                   current_setting('port'));
+    PERFORM system.tune_link(srv);
     EXECUTE format('CREATE USER MAPPING FOR PUBLIC SERVER %I OPTIONS (user %L, password %L)',
                    srv, link_user, link_password);
     EXECUTE format('CREATE SCHEMA %I', srv);
@@ -325,6 +353,7 @@ BEGIN
                    lower(alias), database_name,
                    split_part(current_setting('unix_socket_directories'), ',', 1),
                    current_setting('port'));
+    PERFORM system.tune_link(alias);
     PERFORM system.analyze_link(alias);
 END $$;
 
