@@ -287,6 +287,9 @@ BEGIN
     CREATE ROLE lookups_probe_locked LOGIN CONNECTION LIMIT 0 IN ROLE "Power", "DB:Admin";
     CREATE ROLE lookups_probe_plain LOGIN;
     CREATE ROLE lookups_probe_nologin NOLOGIN IN ROLE "Power";
+    -- a user of the database is one that it admits
+    EXECUTE format('GRANT CONNECT ON DATABASE %I TO lookups_probe_power, lookups_probe_locked, '
+                   'lookups_probe_plain, lookups_probe_nologin', current_database());
     GRANT EXECUTE ON FUNCTION GetUser() TO PUBLIC;
     GRANT SELECT ON v_Users TO PUBLIC;
 END $$;
