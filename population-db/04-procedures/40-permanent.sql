@@ -6,9 +6,11 @@
 -- below, of a rule or of a building block, undoes every write before it and
 -- reaches the client with its own code and text. The building blocks open no
 -- transaction and run inside the caller's.
--- Each procedure first locks the person's Osoby row, so that what it reads
--- about the person (which residences exist, the residence to archive) stays
--- true until it has written; two desks working on one person take turns.
+-- Each procedure first locks the person (system.lock_person: the residence
+-- rows, then the Osoby row, the order every statement on the person keeps),
+-- so that what it reads about the person (which residences exist, the
+-- residence to archive) stays true until it has written; two desks working
+-- on one person take turns.
 -- Parameters carry the prefix p_ so that they never resolve to a column.
 
 -- Insert or update the person's permanent residence (the key is the birth
@@ -24,7 +26,7 @@ CREATE FUNCTION sp_RA_UPSERT_TP(
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     UPDATE TP t
        SET TP_Bez = p_TP_Bez, IdAdresa = p_IdAdresa, CisByt = p_CisByt, DatPrihl = p_DatPrihl,
@@ -61,7 +63,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     a record;
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     IF p_TP_Bez THEN
         PERFORM sp_TP_VyradTP(p_RC1, p_RC2,
@@ -112,11 +114,9 @@ LANGUAGE plpgsql AS $$
 DECLARE
     v_psd PSD[];
 BEGIN
-    -- the person as known so far and under the number given now, in key order
-    PERFORM FROM Osoby o
-      WHERE (o.RC1, o.RC2) IN ((p_RC1_Orig, p_RC2_Orig), (p_RC1, p_RC2))
-      ORDER BY o.RC1, o.RC2
-      FOR UPDATE;
+    -- the person as known so far, and under the number given now
+    PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     IF p_StahVObci THEN
         PERFORM sp_RA_TP_StahVObci(p_RC1_Orig, p_RC2_Orig, p_TP_Bez, p_IdAdresa, p_CisByt,
@@ -169,7 +169,7 @@ CREATE FUNCTION sp_RA_OdhlasenieTP(
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     IF EXISTS (SELECT FROM ZP z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2) THEN
         PERFORM sp_ZP_VyradZP(p_RC1, p_RC2, p_DatSkonc, false, false);
@@ -202,7 +202,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     r record;
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
     IF NOT EXISTS (SELECT FROM TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2) THEN
         RETURN;
     END IF;
@@ -225,7 +225,7 @@ CREATE FUNCTION sp_RA_UPSERT_cTP(
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     UPDATE cTP c
        SET TP_Bez = p_TP_Bez, IdAdresa = p_IdAdresa, CisByt = p_CisByt, Volby = p_Volby,
@@ -259,10 +259,9 @@ LANGUAGE plpgsql AS $$
 DECLARE
     o Osoby;
 BEGIN
-    PERFORM FROM Osoby x
-      WHERE (x.RC1, x.RC2) IN ((p_RC1_Orig, p_RC2_Orig), (p_RC1, p_RC2))
-      ORDER BY x.RC1, x.RC2
-      FOR UPDATE;
+    -- the person as known so far, and under the number given now
+    PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
+    PERFORM system.lock_person(p_RC1, p_RC2);
     -- the row the upsert overwrites, if any
     SELECT * INTO o FROM Osoby x WHERE x.RC1 = p_RC1_Orig AND x.RC2 = p_RC2_Orig;
 

@@ -5,7 +5,7 @@
 -- As with the permanent residence: an event (sp_RA_PP, sp_RA_OdhlaseniePP,
 -- sp_RA_ZP, sp_RA_OdhlasenieZP) is one statement and writes all or nothing;
 -- the building blocks run inside their caller's transaction; each procedure
--- locks the person's Osoby row before it reads what it decides on. The
+-- locks the person (system.lock_person) before it reads what it decides on. The
 -- residence flags follow through the rules of PP and ZP.
 -- Parameters carry the prefix p_ so that they never resolve to a column.
 
@@ -19,7 +19,7 @@ CREATE FUNCTION sp_RA_UPSERT_PP(
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     UPDATE PP p
        SET IdAdresa = p_IdAdresa, CisByt = p_CisByt, DatPrihl = p_DatPrihl, PP_Do = p_PP_Do,
@@ -69,11 +69,9 @@ CREATE FUNCTION sp_RA_PP(
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    -- the person as known so far and under the number given now, in key order
-    PERFORM FROM Osoby o
-      WHERE (o.RC1, o.RC2) IN ((p_RC1_Orig, p_RC2_Orig), (p_RC1, p_RC2))
-      ORDER BY o.RC1, o.RC2
-      FOR UPDATE;
+    -- the person as known so far, and under the number given now
+    PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     IF p_PredlzPP THEN
         PERFORM sp_PP_VyradPP(p_RC1_Orig, p_RC2_Orig, p_DatPrihl, false, false, false);
@@ -102,7 +100,7 @@ CREATE FUNCTION sp_RA_OdhlaseniePP(p_RC1 char(6), p_RC2 char(4), p_Datum date,
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     IF EXISTS (SELECT FROM PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2) THEN
         PERFORM sp_PP_VyradPP(p_RC1, p_RC2, p_Datum, p_AjNepl, false, false);
@@ -120,7 +118,7 @@ DECLARE
     t record;
     a record;
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     SELECT tp.TP_Bez, tp.IdAdresa, tp.CisByt INTO t
       FROM TP tp WHERE tp.RC1 = p_RC1 AND tp.RC2 = p_RC2;
@@ -157,7 +155,7 @@ CREATE FUNCTION sp_RA_PP_NvTP(
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     UPDATE PP p
        SET TP_Obec = p_NvTP_Obec, TP_Cast = p_NvTP_Cast, TP_Ulica = p_NvTP_Ulica,
@@ -176,7 +174,7 @@ CREATE FUNCTION sp_RA_UPSERT_ZP(
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     UPDATE ZP z
        SET PobytOd = p_PobytOd, PobytDo = p_PobytDo, Obec = p_Obec, Stat = p_Stat,
@@ -212,10 +210,9 @@ CREATE FUNCTION sp_RA_ZP(
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o
-      WHERE (o.RC1, o.RC2) IN ((p_RC1_Orig, p_RC2_Orig), (p_RC1, p_RC2))
-      ORDER BY o.RC1, o.RC2
-      FOR UPDATE;
+    -- the person as known so far, and under the number given now
+    PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     IF p_UpdOsoby THEN
         PERFORM sp_RA_UPSERT_Osoby(
@@ -239,7 +236,7 @@ CREATE FUNCTION sp_RA_OdhlasenieZP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     IF EXISTS (SELECT FROM ZP z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2) THEN
         PERFORM sp_ZP_VyradZP(p_RC1, p_RC2, p_DatSkonc, false, false);

@@ -140,6 +140,8 @@ BEGIN
     -- the register writes dates day first (01.02.2024 is the first of February)
     -- and reads them back in ISO form, whatever the server's default
     EXECUTE format('ALTER DATABASE %I SET DateStyle = %L', current_database(), 'ISO, DMY');
+    -- new sessions take it from the database; the one at work here as well
+    PERFORM set_config('DateStyle', 'ISO, DMY', false);
     -- superusers (the administrator) are not bound by the limit
     EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
                    CASE WHEN (SELECT logins_disabled FROM system.dictionary) THEN 0 ELSE -1 END);

@@ -284,4 +284,38 @@ SELECT results_eq(
 SELECT lives_ok($$SELECT sp_RA_ZrusenieTP('600101', '0001', '2024-10-01')$$,
                 'cancellation without a permanent residence does nothing');
 
+-- A desk with the register's rights only: the procedures of the register,
+-- the tables and the link; nothing else of schema public is open. The
+-- residence events must run on that alone.
+REVOKE ALL ON ALL ROUTINES IN SCHEMA public FROM PUBLIC;
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'pobyty_desk') THEN
+        CREATE ROLE pobyty_desk;
+    END IF;
+END $$;
+GRANT USAGE ON SCHEMA public TO pobyty_desk;
+GRANT ALL ON ALL TABLES IN SCHEMA public TO pobyty_desk;
+GRANT EXECUTE ON ALL ROUTINES IN SCHEMA public TO pobyty_desk;
+GRANT USAGE ON FOREIGN SERVER linktostatcis TO pobyty_desk;
+GRANT USAGE ON SCHEMA linktostatcis TO pobyty_desk;
+GRANT SELECT ON ALL TABLES IN SCHEMA linktostatcis TO pobyty_desk;
+-- the test's own shorthands
+GRANT EXECUTE ON FUNCTION pg_temp.tp, pg_temp.ctp, pg_temp.odhlasenie, pg_temp.rows TO pobyty_desk;
+
+SET ROLE pobyty_desk;
+SELECT lives_ok($$SELECT pg_temp.tp('700103', '0003', 3, '8', p_datprihl => '2024-12-01', p_stahvobci => true,
+                                    p_rc1_orig => '700103', p_rc2_orig => '0003')$$,
+                'a desk registers a move within the municipality');
+SELECT lives_ok($$SELECT sp_RA_ZrusenieTP('700104', '0004', '2024-12-01')$$, 'a desk cancels a residence');
+SELECT lives_ok($$SELECT pg_temp.ctp('600501', '0001', false)$$, 'a desk registers a foreigner');
+INSERT INTO PSD (RC1, RC2, ObdOd) VALUES ('600501', '0001', '2020-09-01');
+SELECT lives_ok($$SELECT pg_temp.tp('600501', '0001', 2, '1', p_prvetp => true, p_prvetpidx => 1,
+                                    p_rc1_orig => '600501', p_rc2_orig => '0001')$$,
+                'a desk registers a former foreigner as a citizen');
+SELECT lives_ok($$SELECT pg_temp.odhlasenie('700103', '0003')$$, 'a desk deregisters a residence');
+SELECT is(pg_temp.rows('600501'), 'Osoby=1 TP=1 PP=0 ZP=0 cTP=0 VyradTP=0 VyradZP=0 PSD=1',
+          'the desk''s events wrote what they should');
+RESET ROLE;
+
 SELECT * FROM finish();

@@ -71,8 +71,8 @@ INSERT INTO sig_block VALUES
                  'TP_CisOrien Integer, TP_CisOrienZn Char(1), TP_CisByt Char(3), TP_PSC Char(6), TP_PCD Char(10), '
                  'TP_Okres Char(30), PrveTP Logical, PrveTPIdx Short, @prtp10');
 
-CREATE TEMPORARY TABLE sig_spec (name text PRIMARY KEY, inputs text NOT NULL, outputs text NOT NULL);
-INSERT INTO sig_spec VALUES
+CREATE TEMPORARY TABLE sig_expected (name text PRIMARY KEY, inputs text NOT NULL, outputs text NOT NULL);
+INSERT INTO sig_expected VALUES
     -- person and citizenship events
     ('sp_RA_Narodenie',
      'RC1 Char(6), RC2 Char(4), Priezv Char(36), Meno Char(24), Rodeny Char(36), DatNar Date, ZahrNar Logical, '
@@ -257,7 +257,7 @@ BEGIN
 END $$;
 
 -- "name type, ..." in the catalog's terms
-CREATE FUNCTION pg_temp.spec_list(list text, is_input boolean) RETURNS text LANGUAGE sql AS $$
+CREATE FUNCTION pg_temp.expected_list(list text, is_input boolean) RETURNS text LANGUAGE sql AS $$
     SELECT coalesce(string_agg(lower(split_part(item, ' ', 1)) || ' ' ||
                CASE regexp_replace(split_part(item, ' ', 2), '\(.*$', '')
                    WHEN 'Char' THEN 'bpchar'
@@ -303,9 +303,9 @@ SELECT p.oid, lower(p.proname) AS name,
 
 SELECT is((SELECT CASE count(*) WHEN 1 THEN min(c.signature) ELSE count(*) || ' functions' END
              FROM sig_catalog c WHERE c.name = lower(s.name)),
-          pg_temp.signature(pg_temp.spec_list(s.inputs, true), pg_temp.spec_list(s.outputs, false), true, 'void'),
+          pg_temp.signature(pg_temp.expected_list(s.inputs, true), pg_temp.expected_list(s.outputs, false), true, 'void'),
           s.name)
-  FROM sig_spec s
+  FROM sig_expected s
  ORDER BY s.name;
 
 SELECT * FROM finish();

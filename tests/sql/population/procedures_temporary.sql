@@ -167,4 +167,33 @@ SELECT results_eq(
 SELECT lives_ok($$SELECT sp_RA_OdhlasenieZP('800601', '0001', '2024-12-31')$$,
                 'ending a stay abroad that is not there does nothing');
 
+-- A desk with the register's rights only: the procedures of the register,
+-- the tables and the link; nothing else of schema public is open.
+REVOKE ALL ON ALL ROUTINES IN SCHEMA public FROM PUBLIC;
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'pobyty_desk') THEN
+        CREATE ROLE pobyty_desk;
+    END IF;
+END $$;
+GRANT USAGE ON SCHEMA public TO pobyty_desk;
+GRANT ALL ON ALL TABLES IN SCHEMA public TO pobyty_desk;
+GRANT EXECUTE ON ALL ROUTINES IN SCHEMA public TO pobyty_desk;
+GRANT USAGE ON FOREIGN SERVER linktostatcis TO pobyty_desk;
+GRANT USAGE ON SCHEMA linktostatcis TO pobyty_desk;
+GRANT SELECT ON ALL TABLES IN SCHEMA linktostatcis TO pobyty_desk;
+GRANT EXECUTE ON FUNCTION pg_temp.pp, pg_temp.zp TO pobyty_desk;  -- the test's own shorthands
+
+SET ROLE pobyty_desk;
+SELECT lives_ok($$SELECT pg_temp.pp('800402', '0002', 2, p_datprihl => '2024-09-01', p_pp_do => '2027-01-01',
+                                    p_predlz => true, p_rc1_orig => '800402', p_rc2_orig => '0002')$$,
+                'a desk extends a temporary residence');
+SELECT lives_ok($$SELECT sp_RA_OdhlaseniePP('800402', '0002', '2024-12-01', false)$$,
+                'a desk ends a temporary residence');
+SELECT lives_ok($$SELECT pg_temp.zp('800601', '0001', true, p_pobytod => '2025-01-01')$$, 'a desk registers a stay abroad with the person');
+SELECT lives_ok($$SELECT sp_RA_OdhlasenieZP('800601', '0001', '2025-06-30')$$, 'a desk ends a stay abroad');
+SELECT results_eq($$SELECT (SELECT count(*) FROM VyradPP WHERE RC1 = '800402'), (SELECT count(*) FROM VyradZP WHERE RC1 = '800601')$$,
+                  $$VALUES (3::bigint, 2::bigint)$$, 'the desk''s events archived what they ended');
+RESET ROLE;
+
 SELECT * FROM finish();
