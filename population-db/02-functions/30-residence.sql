@@ -183,20 +183,24 @@ $$;
 
 -- Arrivals and departures share one numbering per calendar year: one more than
 -- the highest number of the year in the current and the archived records.
+-- A registration takes its number and stores it in one transaction; the
+-- year's numbering lock (advisory, class 21072, the year as key) is held until
+-- that transaction ends and the highest numbers are read after it is granted,
+-- so two registrations never get the same number while registrations of other
+-- years go on. Each maximum is one step down an index on (year, number).
 CREATE FUNCTION Get_New_Stahov_PorCis(p_Datum date)
 RETURNS integer
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    WITH y AS (
-        SELECT make_date(extract(year FROM p_Datum)::integer, 1, 1) AS od,
-               make_date(extract(year FROM p_Datum)::integer + 1, 1, 1) AS pred
-    )
+LANGUAGE plpgsql AS $$
+DECLARE
+    y numeric := extract(year FROM p_Datum);
+    n integer;
+BEGIN
+    PERFORM pg_advisory_xact_lock(21072, y::integer);
     SELECT greatest(0,
-               (SELECT max(t.PorCis) FROM TP t, y
-                 WHERE t.DatPrihl >= y.od AND t.DatPrihl < y.pred),
-               (SELECT max(v.PorCis_Prist) FROM VyradTP v, y
-                 WHERE v.TP_DatPrihl >= y.od AND v.TP_DatPrihl < y.pred),
-               (SELECT max(v.PorCis_Odst) FROM VyradTP v, y
-                 WHERE v.TP_DatSkonc >= y.od AND v.TP_DatSkonc < y.pred),
-               (SELECT max(u.PorCis) FROM VyradUM u, y
-                 WHERE u.TP_DatPrihl >= y.od AND u.TP_DatPrihl < y.pred)) + 1
-$$;
+               (SELECT max(t.PorCis) FROM TP t WHERE extract(year FROM t.DatPrihl) = y),
+               (SELECT max(v.PorCis_Prist) FROM VyradTP v WHERE extract(year FROM v.TP_DatPrihl) = y),
+               (SELECT max(v.PorCis_Odst) FROM VyradTP v WHERE extract(year FROM v.TP_DatSkonc) = y),
+               (SELECT max(u.PorCis) FROM VyradUM u WHERE extract(year FROM u.TP_DatPrihl) = y)) + 1
+      INTO n;
+    RETURN n;
+END $$;

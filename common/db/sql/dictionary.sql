@@ -85,7 +85,9 @@ CREATE VIEW system.users AS
            -- a locked account: no connections allowed, or its login has expired
            (r.rolconnlimit = 0 OR coalesce(r.rolvaliduntil < now(), false)) AS logins_disabled
       FROM pg_roles r
-     WHERE r.rolcanlogin AND r.rolname !~ '^pg_' AND (NOT r.rolsuper OR r.rolname = 'AdsSys');
+     WHERE r.rolcanlogin AND r.rolname !~ '^pg_' AND (NOT r.rolsuper OR r.rolname = 'AdsSys')
+       -- roles are server-wide: the dictionary's users are those it admits
+       AND has_database_privilege(r.oid, current_database(), 'CONNECT');
 GRANT SELECT ON system.users TO PUBLIC;
 
 CREATE VIEW system.usergroupmembers AS
@@ -110,15 +112,36 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION system.field_rule(boolean, text, text) TO PUBLIC;
 
+-- Who may connect to this dictionary's database besides the administrator:
+-- role names, or PUBLIC for everybody. The grants themselves live on the
+-- database, which a copy does not take along; this list goes with the copy.
+CREATE TABLE system.logins (role_name text PRIMARY KEY);
+INSERT INTO system.logins VALUES ('PUBLIC');
+
 -- What lives on the database itself rather than in its catalog; a database
 -- copied from a template loses it, so copies call this again.
 CREATE FUNCTION system.apply_database_settings()
 RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    admitted text;
 BEGIN
-    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
+    EXECUTE format('REVOKE TEMPORARY, CONNECT ON DATABASE %I FROM PUBLIC', current_database());
+    -- roles dropped since are left out
+    SELECT string_agg(CASE WHEN l.role_name = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(l.role_name) END, ', ')
+      INTO admitted
+      FROM system.logins l
+     WHERE l.role_name = 'PUBLIC' OR EXISTS (SELECT FROM pg_roles r WHERE r.rolname = l.role_name);
+    IF admitted IS NOT NULL THEN
+        EXECUTE format('GRANT CONNECT ON DATABASE %I TO %s', current_database(), admitted);
+    END IF;
     -- the views are many small queries: compiling them costs more than it saves
     EXECUTE format('ALTER DATABASE %I SET jit = off', current_database());
+    -- the register writes dates day first (01.02.2024 is the first of February)
+    -- and reads them back in ISO form, whatever the server's default
+    EXECUTE format('ALTER DATABASE %I SET DateStyle = %L', current_database(), 'ISO, DMY');
+    -- new sessions take it from the database; the one at work here as well
+    PERFORM set_config('DateStyle', 'ISO, DMY', false);
     -- superusers (the administrator) are not bound by the limit
     EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
                    CASE WHEN (SELECT logins_disabled FROM system.dictionary) THEN 0 ELSE -1 END);
