@@ -42,50 +42,10 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
             OR EXISTS (SELECT FROM PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2))
 $$;
 
--- Name and address of a legal representative, as printed on the forms:
--- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec"; empty when the
--- person has no residence. The one home of this text is the pair below:
--- Zastupcovia finds every person's residence and its address, Zastupca_Text
--- writes the text from that row. udf_Zastupca reads one person's row;
--- v_TlacTP, v_TlacPP and v_TlacZP write their representatives with
--- Zastupca_Text and join the same choice from the representative's key (why,
--- see 60-reports.sql).
--- The residence is the one v_TP_PP_cTP_Dist lists for the person: the
--- permanent one; else the temporary one, unless Osoby says permanent; else the
--- foreigner's one, unless Osoby says any residence. With consistent flags there
--- is one at most; otherwise this order decides.
--- Zastupcovia is a single SQL query, STABLE and not STRICT, so that the
--- planner inlines it and reads one person by index. The municipality's name
--- is looked up by its key through the link, and not at all without an
--- address. Both are granted to everyone: they read with the caller's own
--- rights.
-CREATE FUNCTION Zastupcovia()
-RETURNS TABLE (RC1 char(6), RC2 char(4), Priezv char(36), Meno char(24), TitulPred char(10),
-               TitulZa char(10), TP_RC1 char(6), PP_RC1 char(6), cTP_RC1 char(6), TP_Bez boolean,
-               cTP_Bez boolean, NazUlica char(30), NazCObce char(40), CisDomu integer, CisOrien integer,
-               CisOrienZn char(1), PSC char(6), Obec char(50))
-LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
-    SELECT ro.RC1, ro.RC2, ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa,
-           rt.RC1, rp.RC1, rf.RC1, rt.TP_Bez, rf.TP_Bez,
-           ru.NazUlica, rc.NazCObce, ra.CisDomu, ra.CisOrien, ra.CisOrienZn, ra.PSC, rob.NazPlS
-      FROM Osoby ro
-      LEFT JOIN TP rt ON rt.RC1 = ro.RC1 AND rt.RC2 = ro.RC2
-      LEFT JOIN PP rp ON rp.RC1 = ro.RC1 AND rp.RC2 = ro.RC2
-                     AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-      LEFT JOIN cTP rf ON rf.RC1 = ro.RC1 AND rf.RC2 = ro.RC2
-                      AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                      AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-      LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-      LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-      LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
-      LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
-                          WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true
-$$;
-GRANT EXECUTE ON FUNCTION Zastupcovia() TO PUBLIC;
-
--- The text from a row of Zastupcovia, its columns in order after RC1 and RC2;
--- empty without a residence (or without the row). A residence without an
--- address (TP_Bez) shows the municipality and the post code only.
+-- The representative's text from the person's name, the keys of the residence
+-- rows found (all null: no residence, empty text), their TP_Bez flags and the
+-- address. A residence without an address (TP_Bez) shows the municipality and
+-- the post code only. Called by the print views, so open to their readers.
 CREATE FUNCTION Zastupca_Text(p_Priezv char(36), p_Meno char(24), p_TitulPred char(10), p_TitulZa char(10),
                               p_TP_RC1 char(6), p_PP_RC1 char(6), p_cTP_RC1 char(6), p_TP_Bez boolean,
                               p_cTP_Bez boolean, p_NazUlica char(30), p_NazCObce char(40), p_CisDomu integer,
@@ -116,13 +76,38 @@ $$;
 GRANT EXECUTE ON FUNCTION Zastupca_Text(char, char, char, char, char, char, char, boolean, boolean, char, char,
                                         integer, integer, char, char, char) TO PUBLIC;
 
+-- Name and address of a legal representative, as printed on the forms:
+-- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec"; empty when the
+-- person has no residence. Zastupca_Text above writes it, for udf_Zastupca
+-- and for the representatives of v_TlacTP, v_TlacPP and v_TlacZP, from the
+-- person and the residence chosen as here: the permanent one; else the
+-- temporary one, unless Osoby says permanent; else the foreigner's one, unless
+-- Osoby says any residence (the one v_TP_PP_cTP_Dist lists). With consistent
+-- flags there is one at most; otherwise this order decides. The print views
+-- join the same choice from their representatives' keys (see 60-reports.sql).
+-- A single SQL query: the municipality's name is looked up by its key through
+-- the link, not at all without an address.
 CREATE FUNCTION udf_Zastupca(p_RC1 char(6), p_RC2 char(4))
 RETURNS char(100)
 LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
-    SELECT coalesce((SELECT Zastupca_Text(z.Priezv, z.Meno, z.TitulPred, z.TitulZa, z.TP_RC1, z.PP_RC1,
-                                          z.cTP_RC1, z.TP_Bez, z.cTP_Bez, z.NazUlica, z.NazCObce, z.CisDomu,
-                                          z.CisOrien, z.CisOrienZn, z.PSC, z.Obec)
-                       FROM Zastupcovia() z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2), '')
+    SELECT coalesce(
+        (SELECT Zastupca_Text(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, rt.RC1, rp.RC1, rf.RC1,
+                              rt.TP_Bez, rf.TP_Bez, ru.NazUlica, rc.NazCObce, ra.CisDomu, ra.CisOrien,
+                              ra.CisOrienZn, ra.PSC, rob.NazPlS)
+           FROM Osoby ro
+           LEFT JOIN TP rt ON rt.RC1 = ro.RC1 AND rt.RC2 = ro.RC2
+           LEFT JOIN PP rp ON rp.RC1 = ro.RC1 AND rp.RC2 = ro.RC2
+                          AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
+           LEFT JOIN cTP rf ON rf.RC1 = ro.RC1 AND rf.RC2 = ro.RC2
+                           AND rt.RC1 IS NULL AND rp.RC1 IS NULL
+                           AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
+           LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
+           LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
+           LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
+           LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
+                               WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true
+          WHERE ro.RC1 = p_RC1 AND ro.RC2 = p_RC2),
+        '')
 $$;
 
 -- Oldest resident of a flat (earliest date of birth; then by name and birth

@@ -9,10 +9,10 @@
 -- (SELECT OcU_Obec()) is computed once per query, not once per row: the
 -- function reads the code lists through the link.
 -- The legal representative (KodZastupca 1 the father, 2 the mother) is the text
--- of udf_Zastupca, written by Zastupca_Text from the residence that Zastupcovia
--- chooses. The choice is joined here from the representative's birth number,
--- table by table, rather than by joining Zastupcovia: that would be planned as
--- a unit and computed for the whole register before the join, several times
+-- of udf_Zastupca: the residence chosen as there, written by Zastupca_Text.
+-- The choice is joined here table by table from the representative's birth
+-- number: a set-returning function joined by that key would be planned as a
+-- unit and computed for the whole register before the join, several times
 -- slower for a list; joined from the key, the planner reads only the
 -- representatives the list names.
 -- The unions of distinct sources (v_TlacObyv512_All, v_Hlasenie, v_Volici_Komun,
@@ -76,7 +76,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PCD END AS PCD,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PSC END AS PSC) m
   -- the legal representative, joined for all rows at once (see the header):
-  -- the residence chosen as in Zastupcovia
+  -- the residence chosen as in udf_Zastupca
   CROSS JOIN LATERAL (
       SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
              CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
@@ -122,7 +122,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   LEFT JOIN Osoby o ON o.RC1 = p.RC1 AND o.RC2 = p.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa
   -- the legal representative, joined for all rows at once (see the header):
-  -- the residence chosen as in Zastupcovia
+  -- the residence chosen as in udf_Zastupca
   CROSS JOIN LATERAL (
       SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
              CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
@@ -181,7 +181,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   LEFT JOIN TP t ON t.RC1 = z.RC1 AND t.RC2 = z.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
   -- the legal representative, joined for all rows at once (see the header):
-  -- the residence chosen as in Zastupcovia
+  -- the residence chosen as in udf_Zastupca
   CROSS JOIN LATERAL (
       SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
              CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
