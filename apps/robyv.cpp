@@ -72,9 +72,14 @@ public:
         std::cout << "[" << row + 1 << "/" << creator_.rows.size() << "] " << creator_.rows[row].idleCaption
                   << (ok ? " ... OK" : " ... CHYBA") << std::endl;
     }
-    void memoLine(const std::string& line) override { std::cout << line << std::endl; }
-    void errorBox(const std::string&) override {}  // the memo line carries the same text
-    void failureDetail(const std::string& text) override { std::cerr << "server: " << text << std::endl; }
+    void logAdd(const std::string& line) override { std::cout << line << std::endl; }
+    void logReplaceLast(const std::string& line) override { logAdd(line); }
+    void logAppendLast(const std::string& text) override { logAdd(text); }
+    void logClear() override {}
+    void logDetail(const std::string& text) override { std::cerr << "server: " << text << std::endl; }
+    bool ask(const std::string&) override { return true; }
+    // the memo line carries the same text
+    void messageBox(BoxKind, const std::string&, const std::string&) override {}
 
 private:
     const wizard::CreatorDefinition& creator_;

@@ -74,10 +74,10 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
     const std::string file = CutAtSemicolon(target.path);
     const db::Server server = db::Server::fromSettings(target.kind);
     auto fail = [&](std::size_t row, const std::exception& e, const std::string& message) {
-        observer.failureDetail(e.what());
-        observer.memoLine(message);
+        observer.logAdd(message);
+        observer.logDetail(e.what());
         observer.rowFinished(row, false);
-        observer.errorBox(message);
+        observer.messageBox(BoxKind::Error, message, e.what());
         return Outcome::Failed;
     };
 
@@ -116,7 +116,7 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
             return fail(row, e, describe(e, nativeCode));
         }
     }
-    for (const auto& line : creator.successLines) observer.memoLine(line);
+    for (const auto& line : creator.successLines) observer.logAdd(line);
     return Outcome::Created;
 }
 

@@ -4,6 +4,7 @@
 
 #include "settings.h"
 #include "sql/embedded.h"
+#include "ui.h"
 
 #include <filesystem>
 #include <optional>
@@ -43,15 +44,12 @@ struct CreatorDefinition {
 const CreatorDefinition& PopulationCreator();
 const CreatorDefinition& CodeListCreator();
 
-class CreationObserver {
+// A creation run tells what any run tells (its memo is the log; a failure is
+// an error box with the server's words as details) and, besides, its rows.
+class CreationObserver : public RunObserver {
 public:
-    virtual ~CreationObserver() = default;
     virtual void rowStarted(std::size_t row) = 0;
     virtual void rowFinished(std::size_t row, bool ok) = 0;
-    virtual void memoLine(const std::string& line) = 0;
-    virtual void errorBox(const std::string& text) = 0;
-    // The server's own words behind a failure, for logs and consoles.
-    virtual void failureDetail(const std::string& /*serverText*/) {}
 };
 
 struct CreationTarget {

@@ -38,7 +38,11 @@ signals:
     void stepStarted(int row);
     void stepFinished(int row, bool ok);
     void memoLineAdded(const QString& line);
-    void errorRaised(const QString& text);  // connected blocking: the run waits for OK
+    // 0 replaces the last line, 1 appends to it, 2 clears the memo.
+    void memoEdited(int operation, const QString& text);
+    // Connected blocking: the run waits for the answer.
+    void boxRaised(int kind, const QString& text, const QString& details);
+    void questionAsked(const QString& question, bool* answer);
     // The last signal of a run, after every row and memo signal: queued behind them.
     void runEnded();
 
@@ -48,8 +52,12 @@ protected:
 private:
     void rowStarted(std::size_t row) override;
     void rowFinished(std::size_t row, bool ok) override;
-    void memoLine(const std::string& line) override;
-    void errorBox(const std::string& text) override;
+    void logAdd(const std::string& line) override;
+    void logReplaceLast(const std::string& line) override;
+    void logAppendLast(const std::string& text) override;
+    void logClear() override;
+    bool ask(const std::string& question) override;
+    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
 
     CreatorDefinition creator_;
     CreationTarget target_;
@@ -91,7 +99,9 @@ private slots:
     void stepStarted(int row);
     void stepFinished(int row, bool ok);
     void addMemoLine(const QString& line);
-    void showError(const QString& text);
+    void editMemo(int operation, const QString& text);
+    void showBox(int kind, const QString& text, const QString& details);
+    void askQuestion(const QString& question, bool* answer);
     void runFinished();
     void openHelp();
 
