@@ -136,6 +136,13 @@ VersionInfo VersionInfo::read(const fs::path& file) {
     return v;
 }
 
+std::string EmptyingRefusal(const VersionInfo& installed, const ProgramVersion& program) {
+    const std::string file = installed.version.substr(0, 3);
+    const std::string own = program.text.substr(0, 3);
+    if (!(own < file)) return {};
+    return "Aktuálna verzia datbázy je v" + file + ". Vymazanie databázy v" + own + " odmietnuté.";
+}
+
 FormPos FormPos::read(const fs::path& file) {
     const IniFile ini(file);
     FormPos f;

@@ -105,6 +105,11 @@ struct VersionInfo {
     static VersionInfo read(const std::filesystem::path& file);
 };
 
+// The emptying of the new databases is refused when the installed databases
+// are newer than the program: the first three characters of both versions
+// compared as text. Gives the warning's text when refused, else empty.
+std::string EmptyingRefusal(const VersionInfo& installed, const ProgramVersion& program);
+
 // The window's outer bounds, section Form of the window-position file.
 struct FormPos {
     static constexpr int kMinWidth = 700;

@@ -164,3 +164,18 @@ TEST(ToolHome, EnvironmentNamesTheDirectory) {
     EXPECT_EQ(ToolFiles::forThisProgram().codeListCsv("Obce"), fs::path("/srv/tolvask/DEFAULT/StatCis/Obce.csv"));
     if (old) setenv("ROBYV_HOME", saved.c_str(), 1); else unsetenv("ROBYV_HOME");
 }
+
+TEST(EmptyingRefusal, InstalledVersionComparedByItsFirstThreeCharacters) {
+    const ProgramVersion program{{1, 3}, "1.3.0.0", "01.01.2026"};
+    struct Case {
+        const char* installed;
+        const char* refusal;
+    };
+    for (const Case c : {Case{"1.3.0.0", ""}, Case{"1.2.0.0", ""}, Case{"0.0.0.0", ""}, Case{"1.10.0.0", ""},
+                         Case{"1.4.0.0", "Aktuálna verzia datbázy je v1.4. Vymazanie databázy v1.3 odmietnuté."},
+                         Case{"2.0", "Aktuálna verzia datbázy je v2.0. Vymazanie databázy v1.3 odmietnuté."}}) {
+        VersionInfo v;
+        v.version = c.installed;
+        EXPECT_EQ(EmptyingRefusal(v, program), c.refusal) << c.installed;
+    }
+}
