@@ -8,7 +8,7 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
     g++ cmake ninja-build pkg-config \
     postgresql-15 postgresql-contrib postgresql-client-15 postgresql-15-pgtap libpq-dev \
-    qt6-base-dev libqt6printsupport6 libgl1-mesa-dev fonts-dejavu-core \
+    qt6-base-dev libqt6printsupport6 qt6-svg-dev libgl1-mesa-dev fonts-dejavu-core poppler-utils \
     libsimpleini-dev libcsv-dev libgtest-dev libgmock-dev \
     openssl locales >/dev/null
 # A non-English locale: the tests read errors from a client and a server that speak German.
