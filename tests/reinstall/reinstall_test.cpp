@@ -2,6 +2,7 @@
 // installation, read line by line from a recording observer.
 
 #include "cluster.h"
+#include "csv_file.h"
 #include "db/dictionary.h"
 #include "db/table.h"
 #include "error_text.h"
@@ -254,4 +255,166 @@ TEST(Reinstall, RunOverAnInstallation) {
     // the alias names the last organisation connected
     EXPECT_EQ(DataBasePath(inst.root / "ads.ini", "RObyv"), inst.newDir + "107/RObyv.add;D");
     EXPECT_EQ(DataBasePath(inst.root / "ads.ini", "StatCis"), inst.newDir + "StatCis.add;D");
+}
+
+TEST(Reinstall, AFailingTableIsLeftEmptyAndStopsTheTransfer) {
+    Installation inst;
+    const fs::path oldPath = inst.old("201", 100, 3);
+    const fs::path newPath = inst.fresh("201");
+    db::Connection source = cluster().admin(oldPath);
+    db::Connection target = cluster().admin(newPath);
+    // rows already there are emptied first; one old person breaks a rule of the new table
+    target.execute("INSERT INTO osoby (rc1, rc2, priezv, meno) VALUES ('450101', '1234', 'Nováková', 'Anna')");
+    target.execute("ALTER TABLE osoby ADD CONSTRAINT len_kratke CHECK (length(priezv) < 6) NOT VALID");
+    const auto oldCounts = counts(source);
+
+    test::RecordingObserver ui;
+    ui.logAdd("before");
+    const test::DumpOnFailure dump(ui);
+    bool aliasWritten = false;
+    const SourceConnection from = [&]() -> db::Connection& { return source; };
+    EXPECT_FALSE(TransferTables(target, from, ui, [&] { aliasWritten = true; }));
+
+    const auto tail = std::vector<std::string>(ui.lines.end() - 9, ui.lines.end());
+    EXPECT_EQ(tail.front(), "PREVOD ÚDAJOV:");
+    EXPECT_EQ(tail.back(), Pad("Osoby", 8) + Format(" (%5lld zázn.) -> ", oldCounts.at("Osoby")) + "[Chyba]: " +
+                               (newPath.parent_path() / "Osoby.adt").string() + "..." + AdsErrorText(7200));
+    EXPECT_EQ(db::Table(target, "Osoby").recordCount(), 0);  // emptied, never half-filled
+    EXPECT_EQ(db::Table(target, "Okr_Def").recordCount(), oldCounts.at("Okr_Def"));
+    for (const char* later : {"TP", "VyradZP"}) EXPECT_EQ(db::Table(target, later).recordCount(), 0) << later;
+    EXPECT_FALSE(aliasWritten);
+    ASSERT_FALSE(ui.details.empty());
+    EXPECT_NE(ui.details.back().find("len_kratke"), std::string::npos) << ui.details.back();
+    target.enableTriggers();
+}
+
+TEST(Reinstall, EmptyingWithItsVersionRefusal) {
+    Installation inst;
+    const fs::path filled = inst.old("301", 100, 3);
+    fs::rename(filled.parent_path(), fs::path(inst.newDir) / "301");  // a new database holding data
+    cluster().admin(fs::path(inst.newDir) / "301" / "RObyv.add").execute("DELETE FROM zp");
+    const fs::path oldOne = inst.fresh("302");
+    cluster().admin(oldOne).execute("SELECT system.sp_modifydatabase('Version_Minor', '2')");
+    inst.organisations("301;1;Obec Plná\n302;2;Obec Stará\n");
+    const fs::path info = inst.data / "versioninfo.inf";
+
+    struct Refusal {
+        const char* version;
+        const char* warning;
+    };
+    for (const Refusal r : {Refusal{"1.4.0.0", "Aktuálna verzia datbázy je v1.4. Vymazanie databázy v1.3 odmietnuté."},
+                            Refusal{"1.10.0.0", "Aktuálna verzia datbázy je v1.10. Vymazanie databázy v1.3 odmietnuté."}}) {
+        write(info, std::string("[RObyv]\nVersion=") + r.version + "\nDate=01.01.2026\n");
+        test::RecordingObserver ui;
+        ui.lines = {"previous log"};
+        ReinstallTool tool(inst.context(), ui);
+        EXPECT_FALSE(tool.empty().started) << r.version;
+        EXPECT_EQ(ui.boxTexts(BoxKind::Warning), std::vector<std::string>{r.warning});
+        EXPECT_EQ(ui.lines, std::vector<std::string>{"previous log"});
+        EXPECT_TRUE(ui.questions.empty());
+    }
+
+    write(info, "[RObyv]\nVersion=1.3.0.0\n");
+    {
+        test::RecordingObserver ui;
+        ui.answer = false;  // declined: nothing happens
+        ui.lines = {"previous log"};
+        ReinstallTool tool(inst.context(), ui);
+        EXPECT_FALSE(tool.empty().started);
+        EXPECT_EQ(ui.questions, std::vector<std::string>{"Vymazať údaje z tabuliek a tým sprístupniť prevod údajov ?"});
+        EXPECT_EQ(ui.lines, std::vector<std::string>{"previous log"});
+    }
+    fs::remove(info);  // a missing file allows it
+    test::RecordingObserver ui;
+    const test::DumpOnFailure dump(ui);
+    ReinstallTool tool(inst.context(), ui);
+    const RunReport report = tool.empty();
+    ASSERT_TRUE(report.started);
+    EXPECT_EQ(ui.lines[0], kRuler);
+    EXPECT_EQ(ui.lines[1].rfind("VYMAZANIE ÚDAJOV zo dňa : ", 0), 0u);
+    EXPECT_EQ(ui.lines[2], "Adresár databázy        : " + inst.newDir);
+    EXPECT_EQ(ui.lines[ui.lines.size() - 2].rfind("VYMAZANIE ÚDAJOV UKONČENÉ : ", 0), 0u);
+
+    const std::string dir301 = inst.newDir + "301/";
+    const std::vector<std::string> b301 = block(ui.lines, "301");
+    ASSERT_EQ(b301.size(), 20u);
+    EXPECT_EQ(b301[0], "Pripájam databázu " + dir301 + "RObyv.add...[OK]");
+    EXPECT_EQ(b301[1], "Kontrola čísla verzie DB " + dir301 + "RObyv.add...(v1.3)...[OK]");
+    EXPECT_EQ(b301[2], "Mažem údaje v tabuľke: " + dir301 + "PSD.adt...[OK]");
+    EXPECT_EQ(b301[11], "Kontrola tabuľky: (ZP)...tabuľka je prázdna.");
+    EXPECT_EQ(b301.back(), "Mažem údaje v tabuľke: " + dir301 + "Osoby.adt...[OK]");
+    db::Connection emptied = cluster().admin(fs::path(dir301) / "RObyv.add");
+    for (const char* t : kTransferTables) EXPECT_EQ(db::Table(emptied, t).recordCount(), 0) << t;
+    EXPECT_EQ(emptied.execute("SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal AND tgenabled = 'D'").text(0, 0),
+              "0");
+
+    const std::string s302 = inst.newDir + "302/RObyv.add";
+    EXPECT_EQ(block(ui.lines, "302"),
+              (std::vector<std::string>{"Pripájam databázu " + s302 + "...[OK]",
+                                        "Kontrola čísla verzie DB " + s302 +
+                                            "...[Chyba] - nesúhlasí číslo verzie databázy (v1.2) !"}));
+    EXPECT_EQ(report.organisations.size(), 2u);
+    EXPECT_FALSE(report.allCompleted());
+}
+
+TEST(Organisations, FileOrDirectoriesAndClearErrors) {
+    const fs::path root = cluster().freshFolder("organisations");
+    const std::string data = (root / "DATA").string() + "/", oldDir = data + "RObyv-12/";
+    for (const char* code : {"20", "3", "100", "abc", "nodict"}) fs::create_directories(fs::path(oldDir) / code);
+    for (const char* code : {"20", "3", "100", "abc"}) write(fs::path(oldDir) / code / "RObyv.add", "x");
+    EXPECT_EQ(ReadOrganisations(data, oldDir), (std::vector<Organisation>{{"3", "", "3"}, {"20", "", "20"},
+                                                                          {"100", "", "100"}, {"abc", "", "abc"}}));
+
+    write(fs::path(data) / kOrganisationsFile, "\xEF\xBB\xBF" "512;00312345;Obec Žiar\n77;1;\"Mesto; Dolné\"\n");
+    EXPECT_EQ(ReadOrganisations(data, oldDir),
+              (std::vector<Organisation>{{"512", "00312345", "Obec Žiar"}, {"77", "1", "Mesto; Dolné"}}));
+    write(fs::path(data) / kOrganisationsFile, "512;00312345;Obec \x8Eiar\n");  // Windows-1250
+    EXPECT_EQ(ReadOrganisations(data, oldDir), (std::vector<Organisation>{{"512", "00312345", "Obec Žiar"}}));
+
+    struct Bad {
+        const char* text;
+        int line;
+    };
+    for (const Bad b : {Bad{"1;2;A\n2;3\n", 2}, Bad{"1;2;A\n\n../etc;3;B\n", 3}, Bad{"1;2;A\n1;3;B\n", 2},
+                        Bad{"/abs;1;C\n", 1}}) {
+        write(fs::path(data) / kOrganisationsFile, b.text);
+        try {
+            ReadOrganisations(data, oldDir);
+            ADD_FAILURE() << "accepted: " << b.text;
+        } catch (const CsvError& e) {
+            EXPECT_EQ(e.line(), b.line) << b.text;
+            EXPECT_NE(std::string(e.what()).find(kOrganisationsFile), std::string::npos) << e.what();
+        }
+    }
+
+    // a malformed list starts no run: a box says why, the log stays
+    test::RecordingObserver ui;
+    ui.lines = {"previous log"};
+    RunContext context{ToolFiles(root, root / "ads.ini"), RObyvIni{data, 0}, cluster().secrets(), {}};
+    ReinstallTool tool(context, ui);
+    EXPECT_FALSE(tool.reinstall(true).started);
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(ui.lines, std::vector<std::string>{"previous log"});
+    ASSERT_EQ(ui.boxTexts(BoxKind::Error).size(), 1u);
+    EXPECT_NE(ui.boxTexts(BoxKind::Error)[0].find("riadok 1"), std::string::npos);
+}
+
+TEST(CodeListCreator, FoundBesideTheProgramWhateverTheCurrentDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path("/");
+    const fs::path program = CodeListCreatorProgram();
+    fs::current_path(before);
+    EXPECT_EQ(program, ProgramDir() / "Velmora13");
+
+    const fs::path dir = cluster().freshFolder("creator");
+    const fs::path fake = dir / "Velmora13";
+    write(fake, "#!/bin/sh\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$3\" > \"$(dirname \"$0\")/args\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    test::RecordingObserver ui;
+    StartCodeListCreator(fake, "/x/DATA/RObyv-13/StatCis.add;D", 1, ui);
+    EXPECT_EQ(readFile(dir / "args"), "/x/DATA/RObyv-13/StatCis.add|1|RObyv");
+    StartCodeListCreator(dir / "missing" / "Velmora13", "/x/StatCis.add", 0, ui);
+    EXPECT_EQ(ui.boxTexts(BoxKind::Error),
+              std::vector<std::string>{"Súbor " + (dir / "missing" / "Velmora13").string() +
+                                       " nenájdený !\r\nPravdepodobne nekompletná inštalácia programu !"});
 }
