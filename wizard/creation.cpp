@@ -74,10 +74,13 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
     const std::string file = CutAtSemicolon(target.path);
     const db::Server server = db::Server::fromSettings(target.kind);
     auto fail = [&](std::size_t row, const std::exception& e, const std::string& message) {
+        // the server's own words, with its detail and context
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        const std::string words = db ? db->serverText() : e.what();
         observer.logAdd(message);
-        observer.logDetail(e.what());
+        observer.logDetail(words);
         observer.rowFinished(row, false);
-        observer.messageBox(BoxKind::Error, message, e.what());
+        observer.messageBox(BoxKind::Error, message, words);
         return Outcome::Failed;
     };
 
