@@ -155,7 +155,7 @@ fs::path TestCluster::codeListCopy(const fs::path& folder) {
 fs::path TestCluster::populationCopy(const fs::path& folder) {
     codeListCopy(folder);
     const fs::path p = cloneDictionary(populationTemplate_, folder / "RObyv" / "RObyv.add");
-    admin(p);  // binds the link to this folder's code lists
+    admin(p).bindLinks();  // to this folder's code lists
     return p;
 }
 
