@@ -74,14 +74,8 @@ fs::path csvFileOf(const ToolFiles& files, const std::string& table) {
     return exact;
 }
 
-std::string quoted(db::Connection& c, const std::string& identifier) {
-    const std::string lower = AsciiLower(identifier);
-    char* q = PQescapeIdentifier(c.handle(), lower.c_str(), lower.size());
-    if (!q) throw DbError(7200, 0, PQerrorMessage(c.handle()));
-    std::string out(q);
-    PQfreemem(q);
-    return out;
-}
+// Names are kept in lower case on the server.
+std::string quoted(const db::Connection& c, const std::string& name) { return c.quoteIdentifier(AsciiLower(name)); }
 
 void appendJsonString(std::string& out, const std::string& s) {
     out += '"';
