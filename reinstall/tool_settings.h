@@ -106,8 +106,8 @@ struct VersionInfo {
 };
 
 // The emptying of the new databases is refused when the installed databases
-// are newer than the program: the first three characters of both versions
-// compared as text. Gives the warning's text when refused, else empty.
+// are newer than the program: major and minor compared as numbers. Gives the
+// warning's text when refused, else empty.
 std::string EmptyingRefusal(const VersionInfo& installed, const ProgramVersion& program);
 
 // The window's outer bounds, section Form of the window-position file.

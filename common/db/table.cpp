@@ -64,7 +64,7 @@ Table::~Table() {
     }
 }
 
-std::string Table::qualified() const {
+std::string Table::qualifiedName() const {
     return "public." + conn_.quoteIdentifier(AsciiLower(name_));
 }
 
@@ -80,14 +80,18 @@ const Field& Table::fieldByName(const std::string& name) const {
 }
 
 long long Table::recordCount() {
-    return std::stoll(std::string(conn_.execute("SELECT count(*) FROM " + qualified()).text(0, 0)));
+    return std::stoll(std::string(conn_.execute("SELECT count(*) FROM " + qualifiedName()).text(0, 0)));
+}
+
+bool Table::hasRecords() {
+    return conn_.execute("SELECT EXISTS (SELECT FROM " + qualifiedName() + ")").text(0, 0) == "t";
 }
 
 void Table::forEachRow(const std::function<bool(const Row&)>& visit) {
     // A cursor of our own transaction keeps memory flat for large tables.
     std::optional<Transaction> own;
     if (!conn_.inTransaction()) own.emplace(conn_);
-    conn_.execute("DECLARE robyv_walk NO SCROLL CURSOR FOR SELECT * FROM " + qualified() + " ORDER BY ctid");
+    conn_.execute("DECLARE robyv_walk NO SCROLL CURSOR FOR SELECT * FROM " + qualifiedName() + " ORDER BY ctid");
     bool more = true;
     while (more) {
         const Result batch = conn_.execute("FETCH 1000 FROM robyv_walk");
@@ -100,7 +104,7 @@ void Table::forEachRow(const std::function<bool(const Row&)>& visit) {
 
 void Table::appendRecord(const std::map<std::string, std::optional<std::string>>& values) {
     if (values.empty()) {
-        conn_.execute("INSERT INTO " + qualified() + " DEFAULT VALUES");
+        conn_.execute("INSERT INTO " + qualifiedName() + " DEFAULT VALUES");
         return;
     }
     std::string columns, placeholders;
@@ -115,7 +119,7 @@ void Table::appendRecord(const std::map<std::string, std::optional<std::string>>
         params.push_back(value);
         placeholders += "$" + std::to_string(params.size());
     }
-    conn_.execute("INSERT INTO " + qualified() + " (" + columns + ") VALUES (" + placeholders + ")", params);
+    conn_.execute("INSERT INTO " + qualifiedName() + " (" + columns + ") VALUES (" + placeholders + ")", params);
 }
 
 void Table::empty() {
@@ -124,22 +128,22 @@ void Table::empty() {
     try {
         std::optional<Savepoint> undo;
         if (conn_.inTransaction()) undo.emplace(conn_, "robyv_empty");
-        conn_.execute("TRUNCATE ONLY " + qualified());
+        conn_.execute("TRUNCATE ONLY " + qualifiedName());
         if (undo) undo->release();
         return;
     } catch (const DbError& e) {
         if (e.sqlState() != "0A000") throw;
     }
-    conn_.execute("DELETE FROM " + qualified());
+    conn_.execute("DELETE FROM " + qualifiedName());
 }
 
 void Table::reindex() {
-    conn_.execute("REINDEX TABLE " + qualified());
+    conn_.execute("REINDEX TABLE " + qualifiedName());
 }
 
 void Table::pack() {
     if (!exclusive_) throw DbError(kSqlError, 5067, "Tabuľka " + name_ + " nie je otvorená exkluzívne");
-    conn_.execute("VACUUM FULL " + qualified());
+    conn_.execute("VACUUM FULL " + qualifiedName());
 }
 
 std::string Table::fullFileName() const {
@@ -155,8 +159,8 @@ long long Table::copyRowsFrom(Table& source) {
         columns += conn_.quoteIdentifier(f.name);
     }
     if (columns.empty()) return 0;
-    return conn_.copyFrom(source.conn_, "COPY (SELECT " + columns + " FROM " + source.qualified() + ") TO STDOUT",
-                          "COPY " + qualified() + " (" + columns + ") FROM STDIN");
+    return conn_.copyFrom(source.conn_, "COPY (SELECT " + columns + " FROM " + source.qualifiedName() + ") TO STDOUT",
+                          "COPY " + qualifiedName() + " (" + columns + ") FROM STDIN");
 }
 
 }  // namespace robyv::db
