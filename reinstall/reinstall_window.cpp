@@ -209,13 +209,6 @@ ReinstallWindow::ReinstallWindow(ToolFiles files, ToolJobs jobs, QWidget* parent
     resize(formPos_.width, formPos_.height);
     if (formPos_.maximized) setWindowState(windowState() | Qt::WindowMaximized);
     settings_ = RObyvIni::read(files_.robyvIni());
-
-    // The code-list alias at every start, whatever the settings.
-    try {
-        WriteCodeListAlias(files_.adsIni(), settings_.dataPath);
-    } catch (const std::exception& e) {
-        logAdd(QStringLiteral("[Chyba]: ") + QString::fromStdString(e.what()));
-    }
 }
 
 ReinstallWindow::~ReinstallWindow() {
