@@ -1,7 +1,9 @@
 // The reinstallation tool's window on the offscreen platform, driven by jobs
 // that stand in for the runs.
 
+#include "cluster.h"
 #include "reinstall_window.h"
+#include "run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -373,4 +375,49 @@ TEST(ReinstallWindow, PrintsTheLogAsPlainTextLineByLine) {
     }
     EXPECT_EQ(printed, w.logLines());
     EXPECT_GE(out.count(QLatin1Char('\f')), 2) << "150 lines take more than one page";
+}
+
+// The window with the real run: an installation without organisations whose
+// code-list database is empty. The run's lines reach the list one by one while
+// the window goes on processing its events.
+TEST(ReinstallWindow, RealRunFillsTheCodeListsAndEndsWithItsClosingLines) {
+    test::TestCluster& cluster = test::TestCluster::instance();
+    Home home;
+    fs::create_directories(home.data / "RObyv-12");
+    const std::string newDir = (home.data / "RObyv-13").string() + "/";
+    cluster.codeListCopy(newDir);
+    fs::copy(fs::path(ROBYV_SOURCE_DIR) / "DEFAULT", home.dir / "DEFAULT", fs::copy_options::recursive);
+
+    RelayObserver relay;
+    ReinstallTool tool({home.files(), RObyvIni::read(home.files().robyvIni()), cluster.secrets(),
+                        [](const std::string&, RunObserver&) { ADD_FAILURE() << "the code lists are there"; }},
+                       relay);
+    BoxAnswerer answerer;
+    ReinstallWindow w(home.files(), JobsOf(tool, relay));
+    int seenWhileWorking = 0;
+    QObject::connect(w.logList()->model(), &QAbstractItemModel::rowsInserted, [&] { seenWhileWorking += w.working(); });
+    w.show();
+    ASSERT_TRUE(WaitFor([&] { return !w.working() && !w.logLines().empty(); }, 120000));
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.texts().join(" | ").toStdString();
+    EXPECT_GT(seenWhileWorking, 10) << "lines are shown as they come";
+
+    const std::vector<std::string> lines = w.logLines();
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], std::string(88, '='));
+    EXPECT_EQ(lines[3], "Výstupný adresár databázy  : " + newDir);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("REINŠTALÁCIA UKONČENÁ : ", 0), 0u);
+    const auto at = [&](const std::string& line) {
+        const auto it = std::find(lines.begin(), lines.end(), line);
+        return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+    };
+    const int connected = at("Pripájam databázu " + newDir + "StatCis.add ... [OK]");
+    const int filled = at("Tabuľka " + newDir + "Obce.adt...12 záznamov");
+    ASSERT_GE(connected, 0);
+    ASSERT_GE(filled, 0);
+    EXPECT_EQ(w.logList()->item(connected)->foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(w.logList()->item(filled)->foreground().color(), QColor(0, 0, 0));
+    const int tested = at("Testujem: (Obce) " + newDir + "Obce.adt...OK");
+    ASSERT_GE(tested, 0);
+    EXPECT_EQ(w.logList()->item(tested)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_TRUE(w.importButton()->isEnabled());
 }
