@@ -103,6 +103,7 @@ struct FakeJobs {
     std::atomic<bool> hold{false};  // a job waits while set
     std::vector<std::string> lines{std::string(88, '='), "REINŠTALÁCIA ÚDAJOV", "Pripájam databázu /x/RObyv.add..."};
     std::string appended = "[OK]";
+    std::string detail;  // the server's words behind the last line
 
     ToolJobs jobs() {
         return {[this](RunObserver& ui, bool askFirst) {
@@ -112,6 +113,7 @@ struct FakeJobs {
                     ui.logClear();
                     for (const auto& l : lines) ui.logAdd(l);
                     ui.logAppendLast(appended);
+                    if (!detail.empty()) ui.logDetail(detail);
                     while (hold) QThread::msleep(2);
                 },
                 [this](RunObserver& ui) {
@@ -290,11 +292,13 @@ TEST(ReinstallWindow, PopupMenuFollowsTheInstalledVersion) {
 TEST(ReinstallWindow, CloseAsksUnlessEndedByKoniecAndSavesLogAndPosition) {
     Home home;
     FakeJobs fake;
+    fake.detail = "FATAL: database \"x\" does not exist";
     {
         BoxAnswerer no(QMessageBox::No);
         ReinstallWindow w(home.files(), fake.jobs());
         w.show();
         ASSERT_TRUE(WaitFor([&] { return fake.reinstalls == 1 && !w.working(); }));
+        EXPECT_EQ(w.logList()->item(2)->toolTip().toStdString(), fake.detail);
         w.resize(820, 640);
         w.close();
         ASSERT_EQ(no.boxes.size(), 1u);
@@ -308,10 +312,10 @@ TEST(ReinstallWindow, CloseAsksUnlessEndedByKoniecAndSavesLogAndPosition) {
         EXPECT_EQ(no.boxes.size(), 1u);
         EXPECT_FALSE(w.isVisible());
     }
-    // The LOGS directory is made when missing.
+    // The LOGS directory is made when missing; the server's words follow their line.
     const std::vector<std::string> saved = FileLines(home.dir / "LOGS" / "Tolvask13.log");
     EXPECT_EQ(saved, (std::vector<std::string>{std::string(88, '='), "REINŠTALÁCIA ÚDAJOV",
-                                               "Pripájam databázu /x/RObyv.add...[OK]"}));
+                                               "Pripájam databázu /x/RObyv.add...[OK]", "    " + fake.detail}));
     const FormPos pos = FormPos::read(home.dir / "Tolvask13.ini");
     EXPECT_EQ(pos.width, 820);
     EXPECT_EQ(pos.height, 640);
