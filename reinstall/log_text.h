@@ -10,6 +10,11 @@
 
 namespace robyv::reinstall {
 
+// The colour a log line is drawn in, decided by its text: the first rule that
+// matches, substrings compared with case.
+enum class LogColour { Blue, Red, Green, Maroon, Black };
+LogColour LogColourOf(const std::string& line);
+
 // A ruler of 88 "=".
 inline const std::string kRuler(88, '=');
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -79,6 +80,23 @@ public:
 
 private:
     std::mutex m_;
+};
+
+// Prints the recorded log when the test it lives in has failed.
+class DumpOnFailure {
+public:
+    explicit DumpOnFailure(const RecordingObserver& o) : o_(o) {}
+    ~DumpOnFailure() {
+        if (!::testing::Test::HasFailure()) return;
+        std::string text = "recorded log:\n";
+        for (const auto& l : o_.lines) text += "  " + l + "\n";
+        for (const auto& d : o_.details) text += "  detail: " + d + "\n";
+        for (const auto& b : o_.boxes) text += "  box: " + b.text + " / " + b.details + "\n";
+        std::fputs(text.c_str(), stderr);
+    }
+
+private:
+    const RecordingObserver& o_;
 };
 
 }  // namespace robyv::test
