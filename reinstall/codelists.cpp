@@ -4,11 +4,11 @@
 #include "db/table.h"
 #include "error_text.h"
 #include "helpers.h"
+#include "log_text.h"
 #include "text.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace fs = std::filesystem;
 
@@ -19,24 +19,6 @@ namespace {
 constexpr std::array<const char*, 16> kSpelling{"PSC_OBCE", "IdO_BaKe", "Kraje",    "Obce",     "Oblasti",  "Okresy",
                                                  "StOkresy", "UzObv",    "VelkObce", "POSTY",    "IdObcPSC", "KatUz",
                                                  "PSC_ULICE", "StatyOSN", "cis0056",  "skoly"};
-
-std::string format(const char* pattern, auto... args) {
-    std::string text(std::snprintf(nullptr, 0, pattern, args...), '\0');
-    std::snprintf(text.data(), text.size() + 1, pattern, args...);
-    return text;
-}
-
-// The text of a failed database call for the log. The server's own words go
-// to the log's details; errors outside the server's class are boxed first
-// where the step asks for it.
-std::string errorText(const Error& e, RunObserver& ui, bool box) {
-    if (const auto* d = dynamic_cast<const DbError*>(&e)) {
-        ui.logDetail(d->what());
-        return AdsErrorText(d->clientCode());
-    }
-    if (box) ui.messageBox(BoxKind::Error, e.what());
-    return e.what();
-}
 
 db::Connection& connect(CodeListSession& s, const std::string& path) {
     s.connection.reset();
@@ -74,14 +56,8 @@ fs::path csvFileOf(const ToolFiles& files, const std::string& table) {
     return exact;
 }
 
-std::string quoted(db::Connection& c, const std::string& identifier) {
-    const std::string lower = AsciiLower(identifier);
-    char* q = PQescapeIdentifier(c.handle(), lower.c_str(), lower.size());
-    if (!q) throw DbError(7200, 0, PQerrorMessage(c.handle()));
-    std::string out(q);
-    PQfreemem(q);
-    return out;
-}
+// Names are kept in lower case on the server.
+std::string quoted(const db::Connection& c, const std::string& name) { return c.quoteIdentifier(AsciiLower(name)); }
 
 void appendJsonString(std::string& out, const std::string& s) {
     out += '"';
@@ -90,7 +66,7 @@ void appendJsonString(std::string& out, const std::string& s) {
             out += '\\';
             out += static_cast<char>(ch);
         } else if (ch < 0x20) {
-            out += format("\\u%04x", ch);
+            out += Format("\\u%04x", ch);
         } else {
             out += static_cast<char>(ch);
         }
@@ -133,7 +109,7 @@ void insertRecords(db::Connection& c, db::Table& table, const std::vector<CsvRec
 }
 
 void fillTable(CodeListSession& s, db::Connection& c, db::Table& table, const fs::path& csv) {
-    s.ui.logAdd(format("Tabuľka %s...", table.fullFileName().c_str()));
+    s.ui.logAdd(Format("Tabuľka %s...", table.fullFileName().c_str()));
     std::vector<CsvRecord> records;
     try {
         records = ReadCsvFile(csv);
@@ -148,7 +124,7 @@ void fillTable(CodeListSession& s, db::Connection& c, db::Table& table, const fs
     }
     insertRecords(c, table, records);
     const long long count = table.recordCount();
-    s.ui.logAppendLast(format("%lld %s", count, RecordsWord(static_cast<int>(count)).c_str()));
+    s.ui.logAppendLast(Format("%lld %s", count, RecordsWord(static_cast<int>(count)).c_str()));
 }
 
 }  // namespace
@@ -171,7 +147,7 @@ bool CheckCodeListDatabase(CodeListSession& s, const std::string& newDir, const 
             connect(s, path);
             s.ui.logAppendLast("[OK]");
         } catch (const Error& e) {
-            s.ui.logAppendLast(errorText(e, s.ui, true));
+            s.ui.logAppendLast(ErrorText(e, s.ui, true));
             return false;
         }
     }
@@ -182,17 +158,17 @@ bool CheckCodeListDatabase(CodeListSession& s, const std::string& newDir, const 
         const db::Version v = c.version();
         const Version program = ThisProgram().number;
         if (v.major != program.major || v.minor != program.minor) {
-            const std::string text = format("[Chyba] - nesúhlasí číslo verzie databázy (v%d.%d) !", v.major, v.minor);
+            const std::string text = Format("[Chyba] - nesúhlasí číslo verzie databázy (v%d.%d) !", v.major, v.minor);
             s.ui.logAppendLast(text);
             s.ui.messageBox(BoxKind::Error, text);
             return false;
         }
         s.ui.logAppendLast("[OK]");
         // Opened by path, the connection has no alias name.
-        s.ui.logAdd(format("Databáza: %s v%d.%d", "", v.major, v.minor));
+        s.ui.logAdd(Format("Databáza: %s v%d.%d", "", v.major, v.minor));
         listTables(s);
     } catch (const Error& e) {
-        s.ui.logAppendLast(errorText(e, s.ui, false));
+        s.ui.logAppendLast(ErrorText(e, s.ui, false));
         return false;
     }
 
@@ -204,7 +180,7 @@ bool CheckCodeListDatabase(CodeListSession& s, const std::string& newDir, const 
             const db::Table table(c, name, /*exclusive=*/true);
             text = "Testujem: (" + name + ") " + table.fullFileName() + "...OK";
         } catch (const Error& e) {
-            text = "Testujem: (" + name + ")" + "..." + errorText(e, s.ui, false);
+            text = "Testujem: (" + name + ")" + "..." + ErrorText(e, s.ui, false);
         }
         s.ui.logReplaceLast(text);
     }
@@ -222,7 +198,7 @@ bool FillEmptyCodeLists(CodeListSession& s, bool ok) {
             connect(s, path);
             s.ui.logAppendLast("OK");
         } catch (const Error& e) {
-            s.ui.logAppendLast(errorText(e, s.ui, true));
+            s.ui.logAppendLast(ErrorText(e, s.ui, true));
             return false;
         }
     }
@@ -232,9 +208,9 @@ bool FillEmptyCodeLists(CodeListSession& s, bool ok) {
         s.ui.logAdd("Zisťujem zoznam tabuliek pre StatCis...");
         try {
             listTables(s);
-            s.ui.logAppendLast(format("(%d)", static_cast<int>(s.tables.size())));
+            s.ui.logAppendLast(Format("(%d)", static_cast<int>(s.tables.size())));
         } catch (const Error& e) {
-            s.ui.logAppendLast(errorText(e, s.ui, true));
+            s.ui.logAppendLast(ErrorText(e, s.ui, true));
             return false;
         }
     }
@@ -249,12 +225,12 @@ bool FillEmptyCodeLists(CodeListSession& s, bool ok) {
             const fs::path csv = csvFileOf(s.files, name);
             std::error_code ec;
             if (!fs::exists(csv, ec)) {
-                s.ui.logAdd(format("[Chyba]: Súbor %s nenájdený...", csv.string().c_str()));
+                s.ui.logAdd(Format("[Chyba]: Súbor %s nenájdený...", csv.string().c_str()));
                 continue;
             }
             fillTable(s, c, table, csv);
         } catch (const DbError& e) {
-            s.ui.logAdd(tableFile(c, name) + "..." + errorText(e, s.ui, false));
+            s.ui.logAdd(tableFile(c, name) + "..." + ErrorText(e, s.ui, false));
         }
     }
     s.ui.progress("Test naplnenia štatistických číselníkov", done, static_cast<long long>(s.tables.size()));

@@ -1,8 +1,7 @@
--- Birth registration as a function: the person and the first permanent residence,
--- all or nothing, with a code instead of an error: 0 done, 2511 the person
--- exists, 2512 a permanent residence exists, 2513 no such address, 5154 any other
--- failure. Citizenship, moving-report data and the residence flags are left to
--- the caller.
+-- Birth registration as a function: sp_RA_Narodenie without the moving-report
+-- data, answering with a code instead of an error: 0 done, 2511 the person
+-- exists, 2512 a permanent residence exists, 2513 no such address, 5154 any
+-- other failure. Either way the call leaves all or nothing behind.
 CREATE FUNCTION fc_RA_Narodenie(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_DatNar date, p_ZahrNar boolean, p_StatNar char(50), p_OkresNar char(24),
@@ -17,34 +16,22 @@ CREATE FUNCTION fc_RA_Narodenie(
 RETURNS integer
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
-    IF EXISTS (SELECT FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2) THEN
-        RETURN 2511;
-    END IF;
-    IF EXISTS (SELECT FROM TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2) THEN
-        RETURN 2512;
-    END IF;
-    IF p_IdAdresa > 0 AND NOT EXISTS (SELECT FROM Adresy a WHERE a.IdAdresa = p_IdAdresa) THEN
-        RETURN 2513;
-    END IF;
-
-    -- The block is a subtransaction: a failure undoes both rows.
+    -- the block is a subtransaction: a failure undoes every write of the event
     BEGIN
-        INSERT INTO Osoby (RC1, RC2, Priezv, Meno, Rodeny, DatNar, ZahrNar, StatNar, OkresNar,
-                           MiestoNar, Narodnost, Pohlavie, RodStav, StatObc,
-                           OtecRC1, OtecRC2, OtecPriezv, OtecMeno, OtecRodeny,
-                           OtecTitulPred, OtecTitulZa,
-                           MatkaRC1, MatkaRC2, MatkaPriezv, MatkaMeno, MatkaRodena,
-                           MatkaTitulPred, MatkaTitulZa, KodZastupca)
-        VALUES (p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_DatNar, p_ZahrNar, p_StatNar,
-                p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_StatObc,
-                p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno, p_OtecRodeny,
-                p_OtecTitulPred, p_OtecTitulZa,
-                p_MatkaRC1, p_MatkaRC2, p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena,
-                p_MatkaTitulPred, p_MatkaTitulZa, p_KodZastupca);
-        INSERT INTO TP (RC1, RC2, DatPrihl, IdAdresa, TP_Bez, CisByt, PrveTP)
-        VALUES (p_RC1, p_RC2, p_DatPrihl, p_IdAdresa, p_TP_Bez, p_CisByt, p_PrveTP);
-    EXCEPTION WHEN OTHERS THEN
-        RETURN 5154;
+        PERFORM sp_RA_Narodenie(
+            p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_DatNar, p_ZahrNar, p_StatNar,
+            p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_StatObc,
+            p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno, p_OtecRodeny,
+            p_OtecTitulPred, p_OtecTitulZa,
+            p_MatkaRC1, p_MatkaRC2, p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena,
+            p_MatkaTitulPred, p_MatkaTitulZa,
+            p_KodZastupca, p_IdAdresa, p_TP_Bez, p_DatPrihl, p_CisByt, p_PrveTP,
+            NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+    EXCEPTION
+        WHEN SQLSTATE 'R2511' THEN RETURN 2511;
+        WHEN SQLSTATE 'R2512' THEN RETURN 2512;
+        WHEN SQLSTATE 'R2513' THEN RETURN 2513;
+        WHEN OTHERS THEN RETURN 5154;
     END;
     RETURN 0;
 END $$;

@@ -162,6 +162,14 @@ TEST(ToolHome, EnvironmentNamesTheDirectory) {
     setenv("ROBYV_HOME", "/srv/tolvask", 1);
     EXPECT_EQ(ToolHome(), fs::path("/srv/tolvask"));
     EXPECT_EQ(ToolFiles::forThisProgram().codeListCsv("Obce"), fs::path("/srv/tolvask/DEFAULT/StatCis/Obce.csv"));
+    // The aliases and server settings are read there too, unless adsini_path says otherwise.
+    const char* ads = std::getenv("adsini_path");
+    const std::string savedAds = ads ? ads : "";
+    unsetenv("adsini_path");
+    EXPECT_EQ(ToolFiles::forThisProgram().adsIni(), fs::path("/srv/tolvask/ads.ini"));
+    setenv("adsini_path", "/etc/robyv", 1);
+    EXPECT_EQ(ToolFiles::forThisProgram().adsIni(), fs::path("/etc/robyv/ads.ini"));
+    if (ads) setenv("adsini_path", savedAds.c_str(), 1); else unsetenv("adsini_path");
     if (old) setenv("ROBYV_HOME", saved.c_str(), 1); else unsetenv("ROBYV_HOME");
 }
 

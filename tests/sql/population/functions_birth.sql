@@ -1,21 +1,22 @@
 -- Birth registration as a function: its codes, what it writes, and that a
 -- failure leaves nothing behind. The call runs through the real table rules.
-SELECT plan(10);
+SELECT plan(11);
 
 DO $$ BEGIN PERFORM sp_disabletriggers(NULL, NULL, TRUE, 0); END $$;
 INSERT INTO OcU (KodObce, IdAdresa) VALUES ('TEST01', 1);
 INSERT INTO Adresy (IdAdresa, IdObce, CisDomu) VALUES (1, 'TEST01', 5);
 DO $$ BEGIN PERFORM sp_enabletriggers(NULL, NULL, TRUE, 0); END $$;
 
--- A newborn of known parents; only the birth number and the address vary.
-CREATE FUNCTION pg_temp.narodenie(rc1 text, rc2 text, idadresa integer) RETURNS integer
+-- A newborn of known parents; only the birth number, the address and the flat vary.
+CREATE FUNCTION pg_temp.narodenie(rc1 text, rc2 text, idadresa integer, cisbyt text DEFAULT '1')
+RETURNS integer
 LANGUAGE sql AS $$
     SELECT fc_RA_Narodenie(rc1, rc2, 'Nový', 'Peter', 'Nový', '2024-03-01', false,
                            'Slovenská republika', 'Trnava', 'Trnava', 'slovenská', 'M', 'S',
                            'Slovenská republika',
                            '500101', '1111', 'Nový', 'Ján', 'Nový', 'Ing.', NULL,
                            '555101', '2222', 'Nová', 'Mária', 'Stará', NULL, 'PhD.',
-                           1, idadresa, false, '2024-03-05', '1', true)
+                           1, idadresa, false, '2024-03-05', cisbyt, true)
 $$;
 
 SELECT is(pg_temp.narodenie('240301', '1234', 1), 0, 'registered');
@@ -24,8 +25,8 @@ SELECT results_eq(
              MatkaRC2::text, MatkaRodena::text, MatkaTitulZa::text, KodZastupca, ObcanSR, TP
         FROM Osoby WHERE RC1 = '240301' AND RC2 = '1234'$$,
     $$VALUES ('Nový', 'Peter', date '2024-03-01', 'Slovenská republika', '500101', 'Ing.',
-              '2222', 'Stará', 'PhD.', 1::smallint, NULL::boolean, NULL::boolean)$$,
-    'the person is written with the parents; citizenship and flags are left to the caller');
+              '2222', 'Stará', 'PhD.', 1::smallint, true, true)$$,
+    'the person is written with the parents, as a citizen, with the residence flag');
 SELECT results_eq(
     $$SELECT IdAdresa, CisByt::text, TP_Bez, DatPrihl, PrveTP
         FROM TP WHERE RC1 = '240301' AND RC2 = '1234'$$,
@@ -38,8 +39,11 @@ SELECT is((SELECT count(*)::integer FROM TP WHERE RC1 = '240301'), 1, '... and n
 SELECT is(pg_temp.narodenie('240302', '1234', 99), 2513, 'an address that does not exist: 2513');
 SELECT is((SELECT count(*)::integer FROM Osoby WHERE RC1 = '240302'), 0, '... and no person is written');
 
--- Address 0 is not checked beforehand; the residence then fails on its rule.
-SELECT is(pg_temp.narodenie('240303', '1234', 0), 5154, 'a residence that cannot be written: 5154');
+-- Address 0 is no address either.
+SELECT is(pg_temp.narodenie('240305', '1234', 0), 2513, 'address 0: 2513');
+
+-- A flat number too long for its column fails only when the residence is written.
+SELECT is(pg_temp.narodenie('240303', '1234', 1, '1234'), 5154, 'a residence that cannot be written: 5154');
 SELECT is((SELECT count(*)::integer FROM Osoby WHERE RC1 = '240303'), 0,
           '... and the person written before it is undone');
 SELECT is(pg_temp.narodenie('240304', '1234', 1), 0, 'the session goes on after a failure');
