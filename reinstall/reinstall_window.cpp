@@ -1,5 +1,6 @@
 #include "reinstall_window.h"
 
+#include "log_text.h"
 #include "pictures.h"
 #include "run.h"
 
@@ -65,12 +66,13 @@ QComboBox* dirBox(QWidget* parent, int y, const QString& name) {
 }  // namespace
 
 QColor LogLineColour(const std::string& line) {
-    const auto has = [&](const char* t) { return line.find(t) != std::string::npos; };
-    if (has("[OK]")) return QColor(0, 0, 255);
-    if (has("[Kód:") || has("[Chyba")) return QColor(255, 0, 0);
-    if (has("prerušená")) return QColor(255, 0, 0);
-    if (has("Testujem")) return QColor(0, 128, 0);
-    if (has("Databáza") || has("PREVOD ÚDAJOV:")) return QColor(128, 0, 0);
+    switch (LogColourOf(line)) {
+    case LogColour::Blue: return QColor(0, 0, 255);
+    case LogColour::Red: return QColor(255, 0, 0);
+    case LogColour::Green: return QColor(0, 128, 0);
+    case LogColour::Maroon: return QColor(128, 0, 0);
+    case LogColour::Black: break;
+    }
     return QColor(0, 0, 0);
 }
 
