@@ -75,6 +75,58 @@ void advanceIdentities(db::Connection& target, const db::Table& to) {
     }
 }
 
+// The rows of a table that miss their parent row, found set-based: one
+// anti-join per key instead of a lookup per row. Raises the key's error.
+constexpr const char* kCheckKeys = R"sql(
+DO $$
+DECLARE
+    k record;
+    missing boolean;
+BEGIN
+    FOR k IN
+        SELECT c.conname, c.conrelid::regclass AS child, c.confrelid::regclass AS parent,
+               (SELECT string_agg(format('c.%I = p.%I', a.attname, b.attname), ' AND ')
+                  FROM unnest(c.conkey, c.confkey) AS u(ck, pk)
+                  JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = u.ck
+                  JOIN pg_attribute b ON b.attrelid = c.confrelid AND b.attnum = u.pk) AS matching,
+               (SELECT string_agg(format('c.%I IS NOT NULL', a.attname), ' AND ')
+                  FROM unnest(c.conkey) AS u(ck)
+                  JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = u.ck) AS complete
+          FROM pg_constraint c
+         WHERE c.contype = 'f' AND c.conrelid = '%TABLE%'::regclass
+    LOOP
+        EXECUTE format('SELECT EXISTS (SELECT FROM %s c WHERE %s AND NOT EXISTS (SELECT FROM %s p WHERE %s))',
+                       k.child, k.complete, k.parent, k.matching) INTO missing;
+        IF missing THEN
+            RAISE EXCEPTION USING ERRCODE = '23503', CONSTRAINT = k.conname, TABLE = k.child::text,
+                MESSAGE = format('insert or update on table %s violates foreign key constraint %s', k.child, k.conname);
+        END IF;
+    END LOOP;
+END $$)sql";
+
+// Rows come in without any trigger, the keys' checks included, when the
+// administrator may do so (a superuser); the keys are then checked once for
+// the whole table. Otherwise every row is checked as it comes.
+bool bulkLoadWithoutTriggers(db::Connection& target) {
+    db::Savepoint probe(target, "robyv_replica");
+    try {
+        target.execute("SET LOCAL session_replication_role = replica");
+        probe.release();
+        return true;
+    } catch (const DbError&) {
+        return false;  // the savepoint undoes the attempt
+    }
+}
+
+void checkKeysOf(db::Connection& target, const db::Table& to) {
+    std::string sql = kCheckKeys;
+    const std::string table = to.qualifiedName();
+    std::string literal;
+    for (char c : table) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    sql.replace(sql.find("%TABLE%"), 7, literal);
+    target.execute(sql);
+}
+
 }  // namespace
 
 std::string ShortTableName(const std::string& fullFileName) {
@@ -99,7 +151,8 @@ bool ReindexOldTables(const SourceConnection& source, RunObserver& ui) {
     return ok;
 }
 
-bool TransferTable(db::Connection& target, const SourceConnection& source, const std::string& name, RunObserver& ui) {
+bool TransferTable(db::Connection& target, const SourceConnection& source, const std::string& name, RunObserver& ui,
+                   bool withoutTriggers) {
     ui.logAdd(Pad(name, 8) + " ... ");
     try {
         db::Connection& old = source();
@@ -114,9 +167,14 @@ bool TransferTable(db::Connection& target, const SourceConnection& source, const
         long long newCount = 0;
         {
             db::Transaction t(target);
+            const bool bulk = withoutTriggers && bulkLoadWithoutTriggers(target);
             if (!plan.empty)
                 target.copyFrom(old, plan.copyOut, plan.copyIn,
                                 [&](long long rows) { ui.progress(name, rows, oldCount); });
+            if (bulk) {
+                target.execute("SET LOCAL session_replication_role = origin");
+                checkKeysOf(target, to);
+            }
             advanceIdentities(target, to);
             newCount = to.recordCount();
             t.commit();
@@ -145,7 +203,7 @@ bool TransferTables(db::Connection& target, const SourceConnection& source, RunO
         return false;
     }
     for (; ok && i < kTransferTables.size(); ++i) {
-        ok = TransferTable(target, source, kTransferTables[i], ui);
+        ok = TransferTable(target, source, kTransferTables[i], ui, /*withoutTriggers=*/true);
         if (i == kTransferTables.size() - 1) afterLast();
     }
     return ok;

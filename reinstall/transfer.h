@@ -29,8 +29,10 @@ bool ReindexOldTables(const SourceConnection& source, RunObserver& ui);
 // transaction, so a failed table is left empty and never half-copied.
 // Columns are matched once by name, ignoring case; in OcU five columns get
 // fixed values. Logs the table's line; false on a database error.
+// `withoutTriggers`: the target's triggers are off anyway; then the keys may
+// be checked once for the whole table instead of row by row.
 bool TransferTable(db::Connection& target, const SourceConnection& source, const std::string& table,
-                   RunObserver& ui);
+                   RunObserver& ui, bool withoutTriggers = false);
 
 // Copies the seventeen tables in order, the first two with the target's
 // triggers on and the rest with them off; stops at the first failing table.

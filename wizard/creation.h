@@ -19,16 +19,6 @@ struct StepRow {
     std::string runningCaption;
 };
 
-// The window's own texts and measures of one creator.
-struct WindowTexts {
-    std::string welcomeHeading;    // bold, first on the welcome page
-    std::string welcomeText;       // before the path
-    std::string welcomeNote;       // after the path
-    std::string progressSubtitle;  // header of the progress page
-    int fontPixels = 13;
-    int rowPitch = 20;             // pixels from one step row to the next
-};
-
 // What distinguishes the two creators.
 struct CreatorDefinition {
     std::string programName;     // "Zarnik13"
@@ -38,7 +28,6 @@ struct CreatorDefinition {
     std::vector<StepRow> rows;   // create, connect, then one row per script
     std::span<const sql::Script> scripts;
     std::vector<std::string> successLines;
-    WindowTexts window;
 };
 
 const CreatorDefinition& PopulationCreator();

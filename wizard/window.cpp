@@ -139,6 +139,24 @@ QWidget* header(QWidget* page, int x, int width, const QString& subtitle) {
 
 }  // namespace
 
+const WindowTexts& WindowTextsOf(const CreatorDefinition& creator) {
+    static const WindowTexts population{
+        "Vytvorenie databázy obyvateľov Quorin - RObyv !",
+        "     Databáza obyvateľov na predvolenej adrese pre aktuálny kód obce a verziu programu neexistuje. "
+        "Kliknutím na tlačidlo \"Ďalej>\" program vytvorí databázu:",
+        "     V prípade, že novú databázu vytvoriť nechcete, kliknite na tlačidlo \"Prerušiť\". ",
+        "Databáza obyvateľov", 13, 20};
+    static const WindowTexts codeLists{
+        "Vytvorenie databázy štatistických číselníkov !",
+        "     Databáza štatistických číselníkov na predvolenej adrese pre aktuálnu verziu programu neexistuje. "
+        "Kliknutím na tlačidlo \"Ďalej>\" program vytvorí databázu:",
+        "     V prípade, že chcete program pripojiť na existujúcu databázu (napr. na inom počítači), kliknite na "
+        "tlačidlo \"Prerušiť\".  Zmeniť cestu pre hlavný adresár databázy môžete spustením programu Správa "
+        "databáz (Kestrin.exe).",
+        "Štatistické číselníky", 11, 36};
+    return creator.programName == CodeListCreator().programName ? codeLists : population;
+}
+
 // ---------------------------------------------------------------- worker
 
 CreationThread::CreationThread(CreatorDefinition creator, CreationTarget target, Secrets secrets, QObject* parent)
@@ -187,7 +205,7 @@ CreatorWindow::CreatorWindow(const CreatorDefinition& creator, const CommandLine
 
     setWindowTitle(qs(creator_.title));
     setWindowIcon(ServerLogoPicture());
-    setFont(formFont(creator_.window.fontPixels));
+    setFont(formFont(WindowTextsOf(creator_).fontPixels));
     setFixedSize(kWidth, kHeight);
     setSizeGripEnabled(false);
 
@@ -219,7 +237,7 @@ CreatorWindow::~CreatorWindow() {
 }
 
 void CreatorWindow::buildWelcomePage(const QString& path) {
-    const WindowTexts& t = creator_.window;
+    const WindowTexts& t = WindowTextsOf(creator_);
     welcome_ = new QWidget;
     welcome_->setObjectName(QStringLiteral("WelcomePage"));
 
@@ -258,7 +276,7 @@ void CreatorWindow::buildWelcomePage(const QString& path) {
 }
 
 void CreatorWindow::buildProgressPage(const QString& path) {
-    const WindowTexts& t = creator_.window;
+    const WindowTexts& t = WindowTextsOf(creator_);
     progress_ = new QWidget;
     progress_->setObjectName(QStringLiteral("ProgressPage"));
 
@@ -482,7 +500,7 @@ int CreatorMain(const CreatorDefinition& creator, int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(qs(creator.programName));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0.0"));
-    QApplication::setFont(formFont(creator.window.fontPixels));
+    QApplication::setFont(formFont(WindowTextsOf(creator).fontPixels));
     try {
         std::unique_ptr<CreatorWindow> window = OpenCreator(creator, parameters, WindowOptions{});
         if (!window) return 0;

@@ -23,6 +23,19 @@ class QStackedWidget;
 
 namespace robyv::wizard {
 
+// The window's own texts and measures of one creator.
+struct WindowTexts {
+    std::string welcomeHeading;    // bold, first on the welcome page
+    std::string welcomeText;       // before the path
+    std::string welcomeNote;       // after the path
+    std::string progressSubtitle;  // header of the progress page
+    int fontPixels = 13;
+    int rowPitch = 20;             // pixels from one step row to the next
+};
+
+// The texts of the window of a creator (by its program name).
+const WindowTexts& WindowTextsOf(const CreatorDefinition& creator);
+
 struct WindowOptions {
     std::optional<Secrets> secrets;  // empty: loaded when the window is made
     std::filesystem::path helpFile;  // empty: the creator's help file in the program's folder

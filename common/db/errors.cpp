@@ -82,7 +82,8 @@ int ConnectCodeOf(const ConnectFailure& f) {
     const bool passwordAsked = f.passwordAsked;
     if (f.passwordMissing) return kLoginFailed;
     if (sqlState.empty()) return kNoServer;  // no server answered
-    if (sqlState == "28P01") return kLoginFailed;
+    // a wrong password, or a user of another organisation's database (no CONNECT there)
+    if (sqlState == "28P01" || sqlState == "42501") return kLoginFailed;
     // 28000 after the password was taken: the role may not log in; before
     // it: no entry admits this login at all.
     if (sqlState == "28000") return passwordAsked ? kLoginBlocked : kLoginFailed;

@@ -291,7 +291,7 @@ TEST(ConnectErrors, SqlStateAndKindWithoutWords) {
         {{"", false, false}, 6420},     {{"", true, true}, 7078},         {{"28P01", true, false}, 7078},
         {{"28000", false, false}, 7078}, {{"28000", true, false}, 7113},  {{"53300", true, false}, 7113},
         {{"55000", true, false}, 7113},  {{"R7113", true, false}, 7113},  {{"3D000", true, false}, 5004},
-        {{"57P03", false, false}, 6420},
+        {{"57P03", false, false}, 6420}, {{"42501", true, false}, 7078},
     };
     for (const Case& c : cases) EXPECT_EQ(db::ConnectCodeOf(c.f), c.client) << c.f.sqlState;
 }

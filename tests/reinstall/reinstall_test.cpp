@@ -418,3 +418,27 @@ TEST(CodeListCreator, FoundBesideTheProgramWhateverTheCurrentDirectory) {
               std::vector<std::string>{"Súbor " + (dir / "missing" / "Velmora13").string() +
                                        " nenájdený !\r\nPravdepodobne nekompletná inštalácia programu !"});
 }
+
+TEST(Reinstall, KeysAreCheckedForTablesCopiedWithoutTriggers) {
+    Installation inst;
+    const fs::path oldPath = inst.old("401", 100, 3);
+    const fs::path newPath = inst.fresh("401");
+    db::Connection source = cluster().admin(oldPath);
+    // an old database whose rule was lost: a residence of a person it does not have
+    source.execute("ALTER TABLE tp DROP CONSTRAINT tp_osoby");
+    source.execute("DROP TRIGGER IF EXISTS zz_ri_tp_osoby ON tp");
+    source.execute("UPDATE tp SET rc2 = 'XXXX' WHERE ctid = (SELECT min(ctid) FROM tp)");
+    db::Connection target = cluster().admin(newPath);
+
+    test::RecordingObserver ui;
+    const test::DumpOnFailure dump(ui);
+    EXPECT_FALSE(TransferTables(target, [&]() -> db::Connection& { return source; }, ui, [] {}));
+    target.enableTriggers();
+    EXPECT_EQ(ui.lines.back().rfind(Pad("TP", 8), 0), 0u);
+    EXPECT_NE(ui.lines.back().find("[Chyba]: " + (newPath.parent_path() / "TP.adt").string() + "..." +
+                                   AdsErrorText(7200)),
+              std::string::npos)
+        << ui.lines.back();
+    EXPECT_EQ(db::Table(target, "TP").recordCount(), 0);
+    EXPECT_GT(db::Table(target, "Osoby").recordCount(), 0);
+}
