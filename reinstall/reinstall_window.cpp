@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -54,8 +55,31 @@ QLabel* dirLabel(const QString& text, QWidget* parent, int y) {
     return l;
 }
 
+// Enter in a directory list moves on to the next control.
+class EnterMovesOn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // The next control that Tab would reach.
+        auto* w = static_cast<QWidget*>(watched);
+        for (QWidget* next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(w->window())) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+};
+
 QComboBox* dirBox(QWidget* parent, int y, const QString& name) {
     auto* c = new QComboBox(parent);
+    c->installEventFilter(new EnterMovesOn(c));
     c->setObjectName(name);
     c->setGeometry(15, y, 300, 21);
     // light green while focused
