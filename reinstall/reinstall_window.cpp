@@ -1,11 +1,13 @@
 #include "reinstall_window.h"
 
+#include "log_text.h"
 #include "pictures.h"
 #include "run.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -53,8 +55,31 @@ QLabel* dirLabel(const QString& text, QWidget* parent, int y) {
     return l;
 }
 
+// Enter in a directory list moves on to the next control.
+class EnterMovesOn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // The next control that Tab would reach.
+        auto* w = static_cast<QWidget*>(watched);
+        for (QWidget* next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(w->window())) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+};
+
 QComboBox* dirBox(QWidget* parent, int y, const QString& name) {
     auto* c = new QComboBox(parent);
+    c->installEventFilter(new EnterMovesOn(c));
     c->setObjectName(name);
     c->setGeometry(15, y, 300, 21);
     // light green while focused
@@ -65,12 +90,13 @@ QComboBox* dirBox(QWidget* parent, int y, const QString& name) {
 }  // namespace
 
 QColor LogLineColour(const std::string& line) {
-    const auto has = [&](const char* t) { return line.find(t) != std::string::npos; };
-    if (has("[OK]")) return QColor(0, 0, 255);
-    if (has("[Kód:") || has("[Chyba")) return QColor(255, 0, 0);
-    if (has("prerušená")) return QColor(255, 0, 0);
-    if (has("Testujem")) return QColor(0, 128, 0);
-    if (has("Databáza") || has("PREVOD ÚDAJOV:")) return QColor(128, 0, 0);
+    switch (LogColourOf(line)) {
+    case LogColour::Blue: return QColor(0, 0, 255);
+    case LogColour::Red: return QColor(255, 0, 0);
+    case LogColour::Green: return QColor(0, 128, 0);
+    case LogColour::Maroon: return QColor(128, 0, 0);
+    case LogColour::Black: break;
+    }
     return QColor(0, 0, 0);
 }
 

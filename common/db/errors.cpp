@@ -90,6 +90,7 @@ int ConnectCodeOf(const ConnectFailure& f) {
     // connection limit (logins disabled), a database closed to connections, a locked account
     if (sqlState == "53300" || sqlState == "55000" || sqlState == "R7113") return kLoginBlocked;
     if (sqlState == "3D000") return kNoDictionary;
+    if (sqlState == "42501") return kLoginFailed;  // a user of another organisation's database
     return kNoServer;
 }
 

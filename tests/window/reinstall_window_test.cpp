@@ -180,6 +180,12 @@ TEST(ReinstallWindow, FirstStartRunsAtOnceWithoutAQuestion) {
               "Quorin - Register obyvateľov: Reinštalácia databázy a prevod údajov v1.2 -> v1.3");
     EXPECT_EQ(w.oldDirBox()->currentText().toStdString(), home.data.string() + "/RObyv-12/");
     EXPECT_EQ(w.newDirBox()->currentText().toStdString(), home.data.string() + "/RObyv-13/");
+    // Enter moves from one directory list to the next.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.oldDirBox()->setFocus();
+    QTest::keyClick(w.oldDirBox(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.newDirBox());
     EXPECT_EQ(w.logLines().back(), "Pripájam databázu /x/RObyv.add...[OK]");
     EXPECT_TRUE(w.statusTitle()->text().startsWith("Quorin - Register obyvateľov: Reinštalácia DB v1.3.0.0 zo dňa "));
 }
