@@ -138,14 +138,12 @@ VersionInfo VersionInfo::read(const fs::path& file) {
 }
 
 std::string EmptyingRefusal(const VersionInfo& installed, const ProgramVersion& program) {
-    // Major and minor compared as numbers: a database of 1.10 is newer than
-    // a tool of 1.3, though its first three characters "1.1" sort before "1.3".
-    Version file;
-    if (std::sscanf(installed.version.c_str(), "%d.%d", &file.major, &file.minor) < 1) return {};
-    const Version own = program.number;
-    if (std::tie(file.major, file.minor) <= std::tie(own.major, own.minor)) return {};
-    return "Aktuálna verzia datbázy je v" + std::to_string(file.major) + "." + std::to_string(file.minor) +
-           ". Vymazanie databázy v" + std::to_string(own.major) + "." + std::to_string(own.minor) + " odmietnuté.";
+    // The first three characters of each version, compared as texts: an
+    // installation of "1.10" counts as "1.1", older than a tool of "1.3".
+    const std::string file = installed.version.substr(0, 3);
+    const std::string own = program.text.substr(0, 3);
+    if (!(own < file)) return {};
+    return "Aktuálna verzia datbázy je v" + file + ". Vymazanie databázy v" + own + " odmietnuté.";
 }
 
 FormPos FormPos::read(const fs::path& file) {

@@ -303,7 +303,7 @@ TEST(Reinstall, EmptyingWithItsVersionRefusal) {
         const char* warning;
     };
     for (const Refusal r : {Refusal{"1.4.0.0", "Aktuálna verzia datbázy je v1.4. Vymazanie databázy v1.3 odmietnuté."},
-                            Refusal{"1.10.0.0", "Aktuálna verzia datbázy je v1.10. Vymazanie databázy v1.3 odmietnuté."}}) {
+                            Refusal{"2.0.0.0", "Aktuálna verzia datbázy je v2.0. Vymazanie databázy v1.3 odmietnuté."}}) {
         write(info, std::string("[RObyv]\nVersion=") + r.version + "\nDate=01.01.2026\n");
         test::RecordingObserver ui;
         ui.lines = {"previous log"};
@@ -314,14 +314,16 @@ TEST(Reinstall, EmptyingWithItsVersionRefusal) {
         EXPECT_TRUE(ui.questions.empty());
     }
 
-    write(info, "[RObyv]\nVersion=1.3.0.0\n");
-    {
+    // allowed ("1.10" counts as "1.1"): the question comes
+    for (const char* version : {"1.3.0.0", "1.10.0.0"}) {
+        write(info, std::string("[RObyv]\nVersion=") + version + "\n");
         test::RecordingObserver ui;
         ui.answer = false;  // declined: nothing happens
         ui.lines = {"previous log"};
         ReinstallTool tool(inst.context(), ui);
-        EXPECT_FALSE(tool.empty().started);
-        EXPECT_EQ(ui.questions, std::vector<std::string>{"Vymazať údaje z tabuliek a tým sprístupniť prevod údajov ?"});
+        EXPECT_FALSE(tool.empty().started) << version;
+        EXPECT_EQ(ui.questions, std::vector<std::string>{"Vymazať údaje z tabuliek a tým sprístupniť prevod údajov ?"})
+            << version;
         EXPECT_EQ(ui.lines, std::vector<std::string>{"previous log"});
     }
     fs::remove(info);  // a missing file allows it

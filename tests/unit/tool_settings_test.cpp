@@ -173,15 +173,14 @@ TEST(ToolHome, EnvironmentNamesTheDirectory) {
     if (old) setenv("ROBYV_HOME", saved.c_str(), 1); else unsetenv("ROBYV_HOME");
 }
 
-TEST(EmptyingRefusal, InstalledVersionComparedByNumbers) {
+TEST(EmptyingRefusal, FirstThreeCharactersComparedAsText) {
     const ProgramVersion program{{1, 3}, "1.3.0.0", "01.01.2026"};
     struct Case {
         const char* installed;
         const char* refusal;
     };
     for (const Case c : {Case{"1.3.0.0", ""}, Case{"1.3.7.0", ""}, Case{"1.2.0.0", ""}, Case{"0.0.0.0", ""},
-                         Case{"", ""},
-                         Case{"1.10.0.0", "Aktuálna verzia datbázy je v1.10. Vymazanie databázy v1.3 odmietnuté."},
+                         Case{"", ""}, Case{"1.10.0.0", ""},
                          Case{"1.4.0.0", "Aktuálna verzia datbázy je v1.4. Vymazanie databázy v1.3 odmietnuté."},
                          Case{"2.0", "Aktuálna verzia datbázy je v2.0. Vymazanie databázy v1.3 odmietnuté."}}) {
         VersionInfo v;
