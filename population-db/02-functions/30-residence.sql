@@ -42,64 +42,72 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
             OR EXISTS (SELECT FROM PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2))
 $$;
 
--- Name and address of a legal representative, as printed on the forms:
--- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec", for every
--- person with a residence. The one place that builds this text: udf_Zastupca
--- reads one person's row of it; v_TlacTP, v_TlacPP and v_TlacZP join it by the
--- representative's birth number. A person without a residence has no row, and
--- the text is then empty.
--- The residence is the one v_TP_PP_cTP_Dist lists for the person: the
--- permanent one; else the temporary one, unless Osoby says permanent; else the
--- foreigner's one, unless Osoby says any residence. With consistent flags there
--- is one at most; otherwise this order decides. (The residence tables refer to
--- Osoby, so every residence has its person.)
--- A single SQL query, STABLE and not STRICT, so that the planner inlines it
--- and joins it like a view: by index for one person, at once for a whole
--- list. The municipality's name is looked up by its key through the link (the
--- few distinct keys of a list are cached), and not at all without an address.
--- Granted to everyone: it reads with the caller's own rights.
-CREATE FUNCTION Zastupcovia()
-RETURNS TABLE (RC1 char(6), RC2 char(4), Zastupca bpchar)
-LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
-    SELECT ro.RC1, ro.RC2,
-           (btrim(CeleMeno(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, 0)) || ', ' || btrim(
-                CASE WHEN btrim(rx.NazUlica) <> ''
-                     THEN btrim(Ul_cDomu_cOrien(rx.NazUlica, rx.CisDomu, cOr_Zn(rx.CisOrien, rx.CisOrienZn)))
-                          || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                     WHEN btrim(rx.NazCObce) <> ''
-                     THEN btrim(rx.NazCObce) || ' ' || coalesce(rx.CisDomu::text, '')
-                          || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                     ELSE rx.Obec || ' ' || coalesce(rx.CisDomu::text, '') || rx.Sep || rx.PSC
-                END))::bpchar
-      FROM Osoby ro
-      LEFT JOIN TP rt ON rt.RC1 = ro.RC1 AND rt.RC2 = ro.RC2
-      LEFT JOIN PP rp ON rp.RC1 = ro.RC1 AND rp.RC2 = ro.RC2
-                     AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-      LEFT JOIN cTP rf ON rf.RC1 = ro.RC1 AND rf.RC2 = ro.RC2
-                      AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                      AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-      LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-      LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-      LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
-      LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
-                          WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true
-      CROSS JOIN LATERAL (
-          SELECT CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ru.NazUlica END AS NazUlica,
-                 CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE rc.NazCObce END AS NazCObce,
-                 CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisDomu END AS CisDomu,
-                 CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrien END AS CisOrien,
-                 CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrienZn END AS CisOrienZn,
-                 coalesce(btrim(ra.PSC), '') AS PSC,
-                 CASE WHEN btrim(ra.PSC) <> '' THEN ',' ELSE '' END AS Sep,
-                 coalesce(btrim(rob.NazPlS), '') AS Obec) rx
-     WHERE rt.RC1 IS NOT NULL OR rp.RC1 IS NOT NULL OR rf.RC1 IS NOT NULL
+-- The representative's text from the person's name, the keys of the residence
+-- rows found (all null: no residence, empty text), their TP_Bez flags and the
+-- address. A residence without an address (TP_Bez) shows the municipality and
+-- the post code only. Called by the print views, so open to their readers.
+CREATE FUNCTION Zastupca_Text(p_Priezv char(36), p_Meno char(24), p_TitulPred char(10), p_TitulZa char(10),
+                              p_TP_RC1 char(6), p_PP_RC1 char(6), p_cTP_RC1 char(6), p_TP_Bez boolean,
+                              p_cTP_Bez boolean, p_NazUlica char(30), p_NazCObce char(40), p_CisDomu integer,
+                              p_CisOrien integer, p_CisOrienZn char(1), p_PSC char(6), p_Obec char(50))
+RETURNS bpchar
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN p_TP_RC1 IS NULL AND p_PP_RC1 IS NULL AND p_cTP_RC1 IS NULL THEN ''
+                ELSE btrim(CeleMeno(p_Priezv, p_Meno, p_TitulPred, p_TitulZa, 0)) || ', ' || btrim(
+                     CASE WHEN btrim(x.NazUlica) <> ''
+                          THEN btrim(Ul_cDomu_cOrien(x.NazUlica, x.CisDomu, cOr_Zn(x.CisOrien, x.CisOrienZn)))
+                               || x.Sep || ' ' || x.PSC || '  ' || x.Obec
+                          WHEN btrim(x.NazCObce) <> ''
+                          THEN btrim(x.NazCObce) || ' ' || coalesce(x.CisDomu::text, '')
+                               || x.Sep || ' ' || x.PSC || '  ' || x.Obec
+                          ELSE x.Obec || ' ' || coalesce(x.CisDomu::text, '') || x.Sep || x.PSC
+                     END)
+           END::bpchar
+      FROM (SELECT CASE WHEN x0.Bez THEN NULL ELSE p_NazUlica END AS NazUlica,
+                   CASE WHEN x0.Bez THEN NULL ELSE p_NazCObce END AS NazCObce,
+                   CASE WHEN x0.Bez THEN NULL ELSE p_CisDomu END AS CisDomu,
+                   CASE WHEN x0.Bez THEN NULL ELSE p_CisOrien END AS CisOrien,
+                   CASE WHEN x0.Bez THEN NULL ELSE p_CisOrienZn END AS CisOrienZn,
+                   coalesce(btrim(p_PSC), '') AS PSC,
+                   CASE WHEN btrim(p_PSC) <> '' THEN ',' ELSE '' END AS Sep,
+                   coalesce(btrim(p_Obec), '') AS Obec
+              FROM (SELECT coalesce(p_TP_Bez, p_cTP_Bez) AS Bez) x0) x
 $$;
-GRANT EXECUTE ON FUNCTION Zastupcovia() TO PUBLIC;
+GRANT EXECUTE ON FUNCTION Zastupca_Text(char, char, char, char, char, char, char, boolean, boolean, char, char,
+                                        integer, integer, char, char, char) TO PUBLIC;
 
+-- Name and address of a legal representative, as printed on the forms:
+-- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec"; empty when the
+-- person has no residence. Zastupca_Text above writes it, for udf_Zastupca
+-- and for the representatives of v_TlacTP, v_TlacPP and v_TlacZP, from the
+-- person and the residence chosen as here: the permanent one; else the
+-- temporary one, unless Osoby says permanent; else the foreigner's one, unless
+-- Osoby says any residence (the one v_TP_PP_cTP_Dist lists). With consistent
+-- flags there is one at most; otherwise this order decides. The print views
+-- join the same choice from their representatives' keys (see 60-reports.sql).
+-- A single SQL query: the municipality's name is looked up by its key through
+-- the link, not at all without an address.
 CREATE FUNCTION udf_Zastupca(p_RC1 char(6), p_RC2 char(4))
 RETURNS char(100)
 LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
-    SELECT coalesce((SELECT z.Zastupca FROM Zastupcovia() z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2), '')
+    SELECT coalesce(
+        (SELECT Zastupca_Text(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, rt.RC1, rp.RC1, rf.RC1,
+                              rt.TP_Bez, rf.TP_Bez, ru.NazUlica, rc.NazCObce, ra.CisDomu, ra.CisOrien,
+                              ra.CisOrienZn, ra.PSC, rob.NazPlS)
+           FROM Osoby ro
+           LEFT JOIN TP rt ON rt.RC1 = ro.RC1 AND rt.RC2 = ro.RC2
+           LEFT JOIN PP rp ON rp.RC1 = ro.RC1 AND rp.RC2 = ro.RC2
+                          AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
+           LEFT JOIN cTP rf ON rf.RC1 = ro.RC1 AND rf.RC2 = ro.RC2
+                           AND rt.RC1 IS NULL AND rp.RC1 IS NULL
+                           AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
+           LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
+           LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
+           LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
+           LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
+                               WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true
+          WHERE ro.RC1 = p_RC1 AND ro.RC2 = p_RC2),
+        '')
 $$;
 
 -- Oldest resident of a flat (earliest date of birth; then by name and birth

@@ -9,11 +9,12 @@
 
 -- Addresses with the names of their street, part of the municipality,
 -- municipality, post office, district and cadastral area.
--- Each code-list name is a lookup by its key (LATERAL ... LIMIT 1, never
--- pulled up into a plain join): the key travels with the remote query, so a
--- read of one address fetches one row of each code list instead of whole
--- lists, and a read of many addresses caches the few distinct keys (Memoize).
--- The code lists are unique on these keys; LIMIT 1 finds what a join found.
+-- The code-list names are a lookup by their keys (LATERAL ... LIMIT 1, never
+-- pulled up into a plain join): the keys travel with the remote query, so a
+-- read of one address fetches one row of each code list, in one round trip,
+-- instead of whole lists, and a read of many addresses caches the few
+-- distinct keys (Memoize). The code lists are unique on these keys, so the
+-- lookup finds what a join found.
 CREATE VIEW v_Adresy AS
 SELECT a.IdAdresa,
        a.IdObce,
@@ -32,25 +33,28 @@ SELECT a.IdAdresa,
                        || coalesce(trim(a.CisOrienZn), ''))
             ELSE ''
        END AS Adresa,
-       o.NazPlS AS Obec,
-       p.DPOSTA AS Posta,
-       o.NazSkS AS Okres,
-       CASE WHEN trim(c.NazCObce) <> '' THEN c.NazCObce::char(50) ELSE o.NazPlS END AS CObce_Obec,
+       l.NazPlS AS Obec,
+       l.DPOSTA AS Posta,
+       l.Okres,
+       CASE WHEN trim(c.NazCObce) <> '' THEN c.NazCObce::char(50) ELSE l.NazPlS END AS CObce_Obec,
        a.Okrsok,
        a.IdKU,
-       k.NazSkS AS KUNazov
+       l.KUNazov
   FROM Adresy a
   LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
   LEFT JOIN CastiObc c ON c.IdCObce = a.IdCObce
-  -- the municipality with its district: one remote query, joined there
-  LEFT JOIN LATERAL (SELECT ob.NazPlS, okr.NazSkS
-                       FROM LinkToStatCis.Obce ob
-                       LEFT JOIN LinkToStatCis.Okresy okr ON okr.IdOkres = ob.IdOkres
-                      WHERE ob.IdObce = a.IdObce LIMIT 1) o ON true
-  LEFT JOIN LATERAL (SELECT po.DPOSTA FROM LinkToStatCis.POSTY po
-                      WHERE po.PSC = a.PSC LIMIT 1) p ON true
-  LEFT JOIN LATERAL (SELECT ku.NazSkS FROM LinkToStatCis.KatUz ku
-                      WHERE ku.IdKU = a.IdKU LIMIT 1) k ON true;
+  -- the municipality with its district, the post office and the cadastral
+  -- area in one remote query: each part is one row or none, and the full
+  -- joins on true put what was found into one row
+  LEFT JOIN LATERAL (
+      SELECT ob.NazPlS, ob.Okres, po.DPOSTA, ku.KUNazov
+        FROM (SELECT lo.NazPlS, okr.NazSkS AS Okres
+                FROM LinkToStatCis.Obce lo
+                LEFT JOIN LinkToStatCis.Okresy okr ON okr.IdOkres = lo.IdOkres
+               WHERE lo.IdObce = a.IdObce) ob
+        FULL JOIN (SELECT lp.DPOSTA FROM LinkToStatCis.POSTY lp WHERE lp.PSC = a.PSC) po ON true
+        FULL JOIN (SELECT lk.NazSkS AS KUNazov FROM LinkToStatCis.KatUz lk WHERE lk.IdKU = a.IdKU) ku ON true
+       LIMIT 1) l ON true;
 
 CREATE VIEW v_RO_Osoby AS
 SELECT o.RC1,
