@@ -30,9 +30,7 @@ RETURNS TABLE (
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
     -- the representative is shown by name and address when a parent is
-    -- named by code, else the stored text; the text is joined into this
-    -- query, whose plan the session keeps, rather than called per row (a
-    -- function call plans its query anew each time)
+    -- named by code, else the stored text
     RETURN QUERY
     SELECT o.Priezv, o.Meno, o.Rodeny, o.TitulPred, o.TitulZa,
            o.DatNar, o.ZahrNar, o.StatNar, o.OkresNar, o.MiestoNar,
@@ -46,13 +44,13 @@ BEGIN
            o.MatkaRC1, o.MatkaRC2, o.MatkaPriezv, o.MatkaMeno,
            o.MatkaRodena, o.MatkaTitulPred, o.MatkaTitulZa,
            o.KodZastupca,
-           CASE WHEN o.KodZastupca IN (1, 2) THEN z.Zastupca ELSE o.Zastupca END,
+           CASE o.KodZastupca
+               WHEN 1 THEN udf_Zastupca(o.OtecRC1, o.OtecRC2)
+               WHEN 2 THEN udf_Zastupca(o.MatkaRC1, o.MatkaRC2)
+               ELSE o.Zastupca
+           END,
            o.DatZmeny
       FROM Osoby o
-      LEFT JOIN LATERAL Zastupca_Text(
-                CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END,
-                CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END) z
-             ON o.KodZastupca IN (1, 2)
      WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
         RAISE EXCEPTION USING ERRCODE = 'R2501',
