@@ -144,7 +144,8 @@ END $$;
 -- column of p_row, key included, so a key can be corrected; without one, p_row
 -- is inserted, and should its own key exist by then, that row is overwritten.
 -- A null key part matches a null column. Column and key names come from the
--- catalog, the values only as parameters.
+-- catalog, the values only as parameters. The table is found from the row
+-- type by key (pg_type.typrelid): pg_class has no index on its row type.
 CREATE FUNCTION system.ra_vyrad_zapis(p_row anyelement, p_RC1 char(6), p_RC2 char(4), p_Datum date DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql AS $$
@@ -166,9 +167,10 @@ BEGIN
               FROM unnest(k.conkey) WITH ORDINALITY AS u(attnum, i)
               JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = u.attnum)
       INTO tab, kluc, stlpce, podm
-      FROM pg_class c
+      FROM pg_type ty
+      JOIN pg_class c ON c.oid = ty.typrelid
       JOIN pg_constraint k ON k.conrelid = c.oid AND k.contype IN ('p', 'u')
-     WHERE c.reltype = pg_typeof(p_row)::oid;
+     WHERE ty.oid = pg_typeof(p_row)::oid;
 
     PERFORM system.ra_zamok_rc((p_row).RC1, (p_row).RC2);
     EXECUTE format('UPDATE %s SET (%s) = ROW(($1).*) WHERE %s', tab, stlpce, podm)
