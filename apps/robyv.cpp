@@ -3,6 +3,7 @@
 //   robyv create-population PATH [--conn 0|1]
 //   robyv create-codelist PATH [--conn 0|1]
 //   robyv version PATH [--conn 0|1]
+//   robyv upgrade PATH [--conn 0|1]
 //   robyv psql PATH [psql arguments...]
 // Exit codes: 0 success, 1 failure, 2 usage.
 
@@ -13,6 +14,7 @@
 #include "error.h"
 #include "error_text.h"
 #include "settings.h"
+#include "upgrade.h"
 
 #include <unistd.h>
 
@@ -34,6 +36,7 @@ int usage(const std::string& why) {
               << "       robyv create-population PATH [--conn 0|1]\n"
               << "       robyv create-codelist PATH [--conn 0|1]\n"
               << "       robyv version PATH [--conn 0|1]\n"
+              << "       robyv upgrade PATH [--conn 0|1]\n"
               << "       robyv psql PATH [psql arguments...]\n";
     return kUsage;
 }
@@ -141,6 +144,17 @@ int version(const Parsed& p) {
     return kOk;
 }
 
+// A population dictionary moved by hand from version 1.2 to 1.3.
+int upgradeTo13(const Parsed& p) {
+    if (p.positional.size() != 2) return usage("upgrade needs one PATH");
+    const db::Server srv = db::Server::fromSettings(p.kind);
+    db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, Secrets::load().adminPassword);
+    upgrade::UpgradeTo13(c);
+    const db::Version v = c.version();
+    std::cout << p.positional[1] << ": " << v.major << "." << v.minor << "\n";
+    return kOk;
+}
+
 int psql(const std::vector<std::string>& args) {
     if (args.size() < 2) return usage("psql needs a PATH");
     const db::Server srv = db::Server::fromSettings(db::DictionaryFile::read(args[1]).server);
@@ -182,6 +196,7 @@ int main(int argc, char** argv) {
         if (cmd == "create-population") return create(*p, wizard::PopulationCreator());
         if (cmd == "create-codelist") return create(*p, wizard::CodeListCreator());
         if (cmd == "version") return version(*p);
+        if (cmd == "upgrade") return upgradeTo13(*p);
         return usage("unknown command " + cmd);
     } catch (const DbError& e) {
         std::cerr << "robyv: " << AdsErrorText(e.clientCode()) << " " << e.what() << "\n";

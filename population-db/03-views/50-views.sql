@@ -218,6 +218,7 @@ SELECT ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj,
 
 -- The municipality's settings with their defaults, the office's address and
 -- the municipality from the code lists.
+-- @begin v_OcU
 CREATE VIEW v_OcU AS
 SELECT o.KodObce, o.vObci,
        coalesce(o.OkrskyDef, 0::smallint) AS OkrskyDef,
@@ -241,6 +242,7 @@ SELECT o.KodObce, o.vObci,
   LEFT JOIN v_Adresy a ON a.IdAdresa = o.IdAdresa
   LEFT JOIN v_StatCis_Obce_Detail d ON d.IdObce = o.KodObce
   LEFT JOIN LinkToStatCis.skoly s ON s.KodSko = o.KodSkoZ;
+-- @end v_OcU
 
 
 -- Residents -----------------------------------------------------------------
