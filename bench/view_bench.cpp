@@ -8,12 +8,19 @@
 // all rows and columns to this client. Functions are timed for a fixed sample
 // of calls, so their time per call should not grow with the register at all.
 //
+// Point reads come next: every view that shows persons, addresses or
+// buildings read by one key at a time (a person's RC1 and RC2, an IdAdresa,
+// a building's IdObce, IdCObce and CisDomu), as the desk reads a card, over K
+// different keys, planning included (each read is sent with its parameters
+// and planned for them); then a session's very first read, in new sessions.
+//
 //   view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K]
-//              [--plan NAME]... [--sql-dir DIR]
+//              [--plan NAME]... [--sql-dir DIR] [--points K] [--no-full]
 //
 // Defaults: sizes 10000 100000, median of 3 runs, seed 1, 120 s per statement,
-// plans of the 4 worst views. A run slower than 20 s is not repeated; a
-// function gets as many calls (1000, 100 or 10) as fit in a few seconds.
+// plans of the 4 worst views, 200 keys per view. A run slower than 20 s is not
+// repeated; a function gets as many calls (1000, 100 or 10) as fit in a few
+// seconds. --no-full leaves out the full reads and the functions.
 
 #include "cluster.h"
 #include "db/connection.h"
@@ -46,6 +53,8 @@ struct Options {
     int explainWorst = 4;
     std::vector<std::string> plans;
     fs::path sqlDir = ROBYV_BENCH_DIR;
+    int pointKeys = 200;
+    bool full = true;
 };
 
 // One thing timed: a view read one way, or calls of a function.
@@ -111,6 +120,141 @@ std::vector<Probe> Probes() {
     return p;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Elapsed(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// A view read by one key. The keys are drawn from the table whose rows the
+// view shows, so that most reads find their row.
+struct PointProbe {
+    std::string view;
+    std::vector<std::string> key;
+    std::string table;
+};
+
+const std::vector<std::string> kPerson = {"RC1", "RC2"};
+const std::vector<std::string> kAddress = {"IdAdresa"};
+const std::vector<std::string> kBuilding = {"IdObce", "IdCObce", "CisDomu"};
+
+const std::vector<PointProbe> kPointViews = {
+    {"v_Adresy", kAddress, "Adresy"},
+    {"v_Adresy_IdAdr", kAddress, "Adresy"},
+    {"v_Adresy_exist", kAddress, "Adresy"},
+    {"v_Adresy_Pocty", kAddress, "Adresy"},
+    {"v_Adresy_WithKU", {"IdCObce", "CisDomu"}, "Adresy"},
+    {"v_Okrsky", kAddress, "Okrsky"},
+    {"v_Okrsky_Men", kAddress, "Okrsky"},
+    {"v_Karta_Budovy", kBuilding, "Budovy"},
+    {"v_RO_Osoby", kPerson, "Osoby"},
+    {"v_TP_PP_ZP_Je", kPerson, "Osoby"},
+    {"v_TP", kPerson, "TP"},
+    {"v_PP", kPerson, "PP"},
+    {"v_cTP", kPerson, "cTP"},
+    {"v_ZP", kPerson, "ZP"},
+    {"v_TP_PP", kPerson, "TP"},
+    {"v_RC_Pobyt", kPerson, "TP"},
+    {"v_PP_Hromadne", kPerson, "PP"},
+    {"v_TP_PP_NoTP_Bez", kPerson, "TP"},
+    {"v_TP_PP_Dist", kPerson, "TP"},
+    {"v_TP_PP_cTP_Dist", kPerson, "TP"},
+    {"v_VyradTP", kPerson, "VyradTP"},
+    {"v_VyradUM", kPerson, "VyradUM"},
+    {"v_VyradPP", kPerson, "VyradPP"},
+    {"v_VyradZP", kPerson, "VyradZP"},
+    {"v_TlacTP", kPerson, "TP"},
+    {"v_TlacPP", kPerson, "PP"},
+    {"v_TlacZP", kPerson, "ZP"},
+    {"v_TlacVyradUM", kPerson, "VyradUM"},
+    {"v_TlacVyradTP", kPerson, "VyradTP"},
+    {"v_TlacVyradPP", kPerson, "VyradPP"},
+    {"v_TlacVyradZP", kPerson, "VyradZP"},
+    {"v_TlacZozn_TP", kPerson, "TP"},
+    {"v_TlacZozn_PP", kPerson, "PP"},
+    {"v_TlacZozn_TPP", kPerson, "TP"},
+    {"v_TlacZozn_TPP_Dist", kPerson, "TP"},
+    {"v_Obyv512_TP", kPerson, "TP"},
+    {"v_TlacObyv512_All", kPerson, "TP"},
+    {"v_Hlasenie", kPerson, "TP"},
+    {"v_Volici_SR", kPerson, "TP"},
+    {"v_Volici_Cudz", kPerson, "cTP"},
+    {"v_Volici_Komun", kPerson, "TP"},
+    {"v_Volici_EU", kPerson, "TP"},
+    {"v_VPreukaz", kPerson, "VPreukaz"},
+};
+
+// What a session reads first, each in a new session.
+const std::vector<std::string> kFirstReads = {"v_TP", "v_TlacTP", "v_Adresy", "v_Karta_Budovy"};
+constexpr int kFirstReadSessions = 5;
+
+std::string Join(const std::vector<std::string>& v, const std::string& sep) {
+    std::string out;
+    for (const auto& s : v) out += (out.empty() ? "" : sep) + s;
+    return out;
+}
+
+// Up to k different keys of the table, the same for the same register.
+std::vector<robyv::db::Params> PointKeys(Connection& db, const PointProbe& p, int k) {
+    const std::string cols = Join(p.key, ", ");
+    std::string notNull;
+    for (const auto& c : p.key) notNull += (notNull.empty() ? "" : " AND ") + c + " IS NOT NULL";
+    const robyv::db::Result r = db.execute("SELECT " + cols + " FROM (SELECT DISTINCT " + cols + " FROM " + p.table +
+                                           " WHERE " + notNull + ") s ORDER BY hashtext(concat_ws('|', " + cols +
+                                           ")) LIMIT " + std::to_string(k));
+    std::vector<robyv::db::Params> keys;
+    for (int i = 0; i < r.rows(); ++i) {
+        robyv::db::Params row;
+        for (int c = 0; c < r.columns(); ++c) row.push_back(r.value(i, c));
+        keys.push_back(std::move(row));
+    }
+    return keys;
+}
+
+std::string PointSql(const PointProbe& p) {
+    std::string where;
+    for (std::size_t i = 0; i < p.key.size(); ++i)
+        where += (i ? " AND " : "") + p.key[i] + " = $" + std::to_string(i + 1);
+    return "SELECT * FROM " + p.view + " WHERE " + where;
+}
+
+struct PointMeasure {
+    double median = 0, p95 = 0, max = 0;
+    int keys = 0;
+    double rowsPerRead = 0;
+    std::string note;
+};
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+PointMeasure RunPoint(Connection& db, const PointProbe& p, const std::vector<robyv::db::Params>& keys) {
+    PointMeasure m;
+    const std::string sql = PointSql(p);
+    std::vector<double> times;
+    long rows = 0;
+    try {
+        for (const auto& k : keys) {
+            const auto t0 = Clock::now();
+            const robyv::db::Result r = db.execute(sql, k);
+            times.push_back(Elapsed(t0));
+            rows += r.rows();
+        }
+    } catch (const robyv::DbError& e) {
+        m.note = "error: " + std::string(e.what());
+        return m;
+    }
+    m.keys = static_cast<int>(times.size());
+    m.median = Quantile(times, 0.5);
+    m.p95 = Quantile(times, 0.95);
+    m.max = Quantile(times, 1.0);
+    m.rowsPerRead = m.keys ? static_cast<double>(rows) / m.keys : 0;
+    return m;
+}
+
 struct Measure {
     std::optional<double> ms;  // median, per call for a function; empty when it failed
     long rows = 0;             // rows of the view, or calls of the function per run
@@ -118,12 +262,6 @@ struct Measure {
     bool cut = false;          // fewer runs than asked: the first was slow enough
     std::string note;          // "timeout", "missing", an error
 };
-
-using Clock = std::chrono::steady_clock;
-
-double Elapsed(Clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -201,6 +339,8 @@ struct SizeResult {
     double codeListMs = 0, generateMs = 0, vacuumMs = 0;
     std::string counts;
     std::map<std::string, Measure> measures;
+    std::map<std::string, PointMeasure> points;
+    std::map<std::string, std::vector<double>> firstReads;
 };
 
 std::string Fmt(double v, int prec = 1) {
@@ -216,7 +356,7 @@ std::string Cell(const Measure& m, bool perCall) {
 
 void Usage() {
     std::cerr << "usage: view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K] [--plan NAME]... "
-                 "[--sql-dir DIR]\n";
+                 "[--sql-dir DIR] [--points K] [--no-full]\n";
 }
 
 Options Parse(int argc, char** argv) {
@@ -236,6 +376,8 @@ Options Parse(int argc, char** argv) {
         else if (a == "--explain") o.explainWorst = std::max(0, std::stoi(next()));
         else if (a == "--plan") o.plans.push_back(next());
         else if (a == "--sql-dir") o.sqlDir = next();
+        else if (a == "--points") o.pointKeys = std::max(1, std::stoi(next()));
+        else if (a == "--no-full") o.full = false;
         else if (a == "-h" || a == "--help") {
             Usage();
             std::exit(0);
@@ -305,6 +447,7 @@ int main(int argc, char** argv) {
             for (int i = 0; i < have.rows(); ++i) objects.insert(std::string(have.text(i, 0)));
 
             for (const auto& p : probes) {
+                if (!o.full) break;
                 Measure m;
                 if (!objects.contains(Lower(p.object))) {
                     m.note = "missing";
@@ -314,6 +457,26 @@ int main(int argc, char** argv) {
                 std::cout << "   " << p.name << ": " << Cell(m, p.isFunction) << (p.isFunction ? " ms/call (" : " ms (")
                           << m.rows << (p.isFunction ? " calls)" : " rows)") << std::endl;
                 res.measures[p.name] = m;
+            }
+            for (const auto& p : kPointViews) {
+                if (!objects.contains(Lower(p.view))) continue;
+                const PointMeasure m = RunPoint(db, p, PointKeys(db, p, o.pointKeys));
+                std::cout << "   point " << p.view << ": median " << Fmt(m.median, 2) << " ms, p95 "
+                          << Fmt(m.p95, 2) << " ms (" << m.keys << " keys) " << m.note << std::endl;
+                res.points[p.view] = m;
+            }
+            const std::string database = db.database();
+            for (const auto& view : kFirstReads) {
+                const auto it = std::find_if(kPointViews.begin(), kPointViews.end(),
+                                             [&](const PointProbe& p) { return p.view == view; });
+                const std::vector<robyv::db::Params> keys = PointKeys(db, *it, kFirstReadSessions);
+                for (const auto& k : keys) {
+                    Connection session = Connection::openDatabase(cluster.local(), database, robyv::db::kAdminUser,
+                                                                  cluster.secrets().adminPassword);
+                    const auto start = Clock::now();
+                    session.execute(PointSql(*it), k);
+                    res.firstReads[view].push_back(Elapsed(start));
+                }
             }
             results.push_back(std::move(res));
             last.emplace(std::move(db));
@@ -361,13 +524,42 @@ int main(int argc, char** argv) {
         }
         std::cout << "Views: rows and ms of the statement. Functions: calls per run and ms per call.\n"
                      "* fewer runs: the first took over 20 s\n";
+
+        std::cout << "\nPoint reads, ms per read by key, planning included (median / p95):\n"
+                  << std::string(24, ' ');
+        for (const auto& r : results) std::printf(" %21s", ("@" + std::to_string(r.persons)).c_str());
+        std::printf("  %s\n", "rows/read");
+        for (const auto& p : kPointViews) {
+            if (!lastRes.points.contains(p.view)) continue;
+            std::printf("%-24s", p.view.c_str());
+            for (const auto& r : results) {
+                const auto it = r.points.find(p.view);
+                if (it == r.points.end() || !it->second.note.empty())
+                    std::printf(" %21s", it == r.points.end() ? "-" : it->second.note.substr(0, 21).c_str());
+                else
+                    std::printf(" %10s %10s", Fmt(it->second.median, 2).c_str(), Fmt(it->second.p95, 2).c_str());
+            }
+            std::printf("  %.2f%s\n", lastRes.points.at(p.view).rowsPerRead,
+                        lastRes.points.at(p.view).p95 > 5 ? "  <- over 5 ms" : "");
+        }
+        std::cout << "\nA session's first read, ms (median / max of " << kFirstReadSessions << " new sessions):\n";
+        for (const auto& view : kFirstReads) {
+            std::printf("%-24s", view.c_str());
+            for (const auto& r : results) {
+                const auto it = r.firstReads.find(view);
+                if (it == r.firstReads.end()) continue;
+                std::printf(" %10s %10s", Fmt(Quantile(it->second, 0.5), 2).c_str(),
+                            Fmt(Quantile(it->second, 1.0), 2).c_str());
+            }
+            std::printf("\n");
+        }
         for (const auto& p : probes)
             if (lastRes.measures.at(p.name).note == "missing") std::cout << "skipped, not in the database: " << p.object << "\n";
 
         // Plans of the worst ------------------------------------------------------
         std::sort(worst.begin(), worst.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         std::vector<std::string> explain = o.plans;
-        for (int i = 0; i < o.explainWorst && i < static_cast<int>(worst.size()); ++i) explain.push_back(worst[i].second);
+        for (int i = 0; o.full && i < o.explainWorst && i < static_cast<int>(worst.size()); ++i) explain.push_back(worst[i].second);
         Connection& db = *last;
         for (const auto& name : explain) {
             const auto it = std::find_if(probes.begin(), probes.end(),

@@ -7,7 +7,8 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
     g++ cmake ninja-build pkg-config \
-    postgresql-15 postgresql-contrib postgresql-client-15 postgresql-15-pgtap libpq-dev \
+    postgresql-15 postgresql-contrib postgresql-client-15 postgresql-15-pgtap postgresql-15-plpgsql-check libpq-dev \
+    postgresql-server-dev-15 libkrb5-dev gcc make \
     qt6-base-dev libqt6printsupport6 libgl1-mesa-dev fonts-dejavu-core \
     libsimpleini-dev libcsv-dev libgtest-dev libgmock-dev \
     openssl >/dev/null

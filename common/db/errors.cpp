@@ -63,9 +63,11 @@ void ThrowConnectError(PGconn* conn) {
     auto has = [&](const char* s) { return text.find(s) != std::string::npos; };
     int code = kNoServer;
     if (has("password authentication failed") || has("SCRAM authentication") || (has("role \"") && has("does not exist")) ||
-        has("no password supplied") || has("authentication failed"))
+        has("no password supplied") || has("authentication failed") ||
+        has("permission denied for database"))  // a user of another organisation's database
         code = kLoginFailed;
     else if (has("is not permitted to log in") || has("too many connections for database") ||
+             has("too many connections for role") ||
              has("not currently accepting connections") || has("account is locked"))
         code = kLoginBlocked;
     else if (has("database \"") && has("does not exist"))

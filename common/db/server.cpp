@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -91,6 +92,20 @@ fs::path LocalServer::binDirectory() {
                   "PostgreSQL 15 nie je nainštalovaný (chýbajú programy initdb a pg_ctl; balík postgresql-15)");
 }
 
+fs::path LocalServer::lockoutDirectory() {
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) candidates.push_back(exe.parent_path().parent_path() / "lib" / "robyv");
+    candidates.push_back(binDirectory().parent_path() / "lib");
+#ifdef ROBYV_LOCKOUT_BUILD_DIR
+    candidates.emplace_back(ROBYV_LOCKOUT_BUILD_DIR);
+#endif
+    for (const fs::path& p : candidates)
+        if (fs::is_regular_file(p / "robyv_lockout.so", ec)) return p;
+    throw DbError(kNoServer, 0, "Modul databázového servera robyv_lockout.so (zámok prihlásení) nenájdený");
+}
+
 bool LocalServer::isInitialised() const {
     std::error_code ec;
     return fs::exists(dataDirectory() / "PG_VERSION", ec);
@@ -163,8 +178,38 @@ void LocalServer::initialise(const std::string& adminPassword) const {
     fs::rename(tmp, dataDirectory());
 }
 
+// The modules to preload are found anew at every start, so a moved or newly
+// installed program keeps its server starting; postgresql.conf includes the file.
+void LocalServer::writeModuleSettings() const {
+    const fs::path lockout = lockoutDirectory();
+    if (lockout.string().find(':') != std::string::npos)
+        throw DbError(kNoServer, 0, "Cesta k modulu servera nesmie obsahovať dvojbodku: " + lockout.string());
+    const fs::path file = dataDirectory() / "robyv.conf";
+    const fs::path tmp = dataDirectory() / "robyv.conf.tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << "# written by robyv at every start\n"
+            << "shared_preload_libraries = 'robyv_lockout'\n"
+            << "dynamic_library_path = " << quoteConf("$libdir:" + lockout.string()) << "\n";
+        out.close();
+        if (!out) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
+    }
+    giveTo(tmp, serverAccount());
+    fs::rename(tmp, file);
+    const fs::path conf = dataDirectory() / "postgresql.conf";
+    std::ifstream in(conf);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("\ninclude = 'robyv.conf'") == std::string::npos) {
+        std::ofstream out(conf, std::ios::app);
+        out << "\ninclude = 'robyv.conf'\n";
+        out.close();
+        if (!out) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
+    }
+}
+
 void LocalServer::start() const {
     const auto account = serverAccount();
+    writeModuleSettings();
     // The socket directory under /tmp may have been cleaned since initialisation.
     const fs::path socket = socketDirectory();
     std::error_code ec;

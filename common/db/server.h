@@ -40,9 +40,14 @@ public:
 
     // Folder of the PostgreSQL 15 programs; DbError 6420 when they are missing.
     static std::filesystem::path binDirectory();
+    // Folder of the login lockout module (robyv_lockout.so) that every start
+    // preloads: beside the installed programs (../lib/robyv), PostgreSQL's own
+    // library folder, or the build tree. DbError 6420 when none has it.
+    static std::filesystem::path lockoutDirectory();
 
 private:
     void initialise(const std::string& adminPassword) const;
+    void writeModuleSettings() const;
     void start() const;
 
     std::filesystem::path dir_;

@@ -312,11 +312,14 @@ COMMENT ON COLUMN Adresy.Okrsok IS 'Eíslo volebného okrsku';
 
 -- The id is always the largest one plus one, whatever the client sent. The
 -- function is volatile, so each row of a multi-row insert sees the rows stored
--- before it and the ids come out consecutive. Two sessions inserting at once
--- can pick the same id; the unique tag then refuses the later one.
+-- before it and the ids come out consecutive. Sessions inserting at once take
+-- turns: the numbering lock (advisory, class 21057) is held until the
+-- transaction ends, and the largest id is read after it is granted, so it
+-- counts every id committed before.
 CREATE FUNCTION Adresy_InsteadOfInsert_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
+    PERFORM pg_advisory_xact_lock(21057, 0);
     SELECT coalesce(max(a.IdAdresa), 0) + 1 INTO NEW.IdAdresa FROM Adresy a;
     NEW.Okrsok := udf_Okrsok(NEW.IdCObce, NEW.CisDomu, NEW.IdUlice, NEW.CisOrien, NEW.Okrsok);
     RETURN NEW;

@@ -6,6 +6,60 @@
 -- Triggers named InsteadOf are BEFORE row triggers: they check, adjust NEW and
 -- let the row be written. Writes that a trigger makes to its own table do not
 -- pass through its checks again; they run with robyv.osoby_own_write on.
+--
+-- Many sessions at once. The work on one person is serialised by the person's
+-- row in Osoby: the residence rules that read another table (2513, 2543, 2553)
+-- and the recomputation of the flags (sp_RA_Pobyty) lock it first and then
+-- read, each read a statement of its own, so that in READ COMMITTED it sees
+-- whatever the session that held the lock has committed. Different persons
+-- proceed in parallel. The order is always: the residence row that a statement
+-- updates or deletes (PostgreSQL locks it before any row trigger runs), then
+-- the person's Osoby row, and only then is a residence row written; a
+-- transaction that will change several rows of one person takes them all up
+-- front with system.lock_person. A person not yet in Osoby needs no lock: no
+-- residence row can refer to it before its insert commits, and two inserts of
+-- one birth number meet at the primary key.
+
+-- Locks the person's Osoby row against other writers of the person (readers
+-- and foreign-key checks pass). False when the person is not in Osoby.
+CREATE FUNCTION system.lock_person_row(p_RC1 char(6), p_RC2 char(4))
+RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM FROM public.Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR NO KEY UPDATE;
+    RETURN FOUND;
+END $$;
+GRANT EXECUTE ON FUNCTION system.lock_person_row(char, char) TO PUBLIC;
+
+-- Everything of one person, in the order in which single statements take it:
+-- the residence rows, then the Osoby row. For a procedure or client
+-- transaction that changes several rows of the person, before its first write.
+CREATE FUNCTION system.lock_person(p_RC1 char(6), p_RC2 char(4))
+RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM FROM public.TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2 FOR UPDATE;
+    PERFORM FROM public.PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2 FOR UPDATE;
+    PERFORM FROM public.ZP z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2 FOR UPDATE;
+    PERFORM FROM public.cTP c WHERE c.RC1 = p_RC1 AND c.RC2 = p_RC2 FOR UPDATE;
+    RETURN system.lock_person_row(p_RC1, p_RC2);
+END $$;
+GRANT EXECUTE ON FUNCTION system.lock_person(char, char) TO PUBLIC;
+
+-- Before a row of TP, PP or cTP is written or deleted: the person's lock. On
+-- delete it comes before the row is gone, so that an insert of the same
+-- person's row, which holds the lock already, never waits for this delete.
+-- ZP needs none: its one check is backed by its key to TP.
+CREATE FUNCTION tr_lock_person_fn() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'DELETE' THEN
+        PERFORM system.lock_person_row(OLD.RC1, OLD.RC2);
+        RETURN OLD;
+    END IF;
+    PERFORM system.lock_person_row(NEW.RC1, NEW.RC2);
+    RETURN NEW;
+END $$;
 
 -- Permanent residences of citizens.
 CREATE TABLE TP (
@@ -67,6 +121,9 @@ COMMENT ON COLUMN TP.Dovod IS 'Dôvod s?ahovania v hlásení o s?ahovaní Obyv 5
 COMMENT ON COLUMN TP.PorCis IS 'Poradové eíslo hlásenia o s?ahovaní';
 
 CREATE INDEX tp_idadresa ON TP (IdAdresa);
+-- Not a tag (ix_ never names one): the year's highest moving-report number in
+-- one index step, for Get_New_Stahov_PorCis.
+CREATE INDEX ix_tp_rok_porcis ON TP ((extract(year FROM DatPrihl)), PorCis);
 
 SELECT system.sp_modifytableproperty('TP', 'Table_Auto_Create', 'True', 'APPEND_FAIL', 'TPfail');
 SELECT system.sp_modifytableproperty('TP', 'Table_Primary_Key', 'IDX_RC', 'APPEND_FAIL', 'TPfail');
@@ -118,6 +175,9 @@ BEGIN
     RETURN NEW;
 END $$;
 
+-- fires first of the table's row triggers (name order): checks read after it
+CREATE TRIGGER tr_lock_person BEFORE INSERT OR UPDATE OR DELETE ON TP
+    FOR EACH ROW EXECUTE FUNCTION tr_lock_person_fn();
 CREATE TRIGGER tr_RA_TP_AfterDelete AFTER DELETE ON TP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Pobyty_fn();
 CREATE TRIGGER tr_RA_TP_InsteadOfInsert BEFORE INSERT ON TP
@@ -177,6 +237,9 @@ BEGIN
     RETURN NEW;
 END $$;
 
+-- fires first of the table's row triggers (name order): checks read after it
+CREATE TRIGGER tr_lock_person BEFORE INSERT OR UPDATE OR DELETE ON PP
+    FOR EACH ROW EXECUTE FUNCTION tr_lock_person_fn();
 CREATE TRIGGER tr_RA_PP_AfterInsert AFTER INSERT ON PP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Pobyty_fn();
 CREATE TRIGGER tr_RA_PP_AfterUpdate AFTER UPDATE ON PP
@@ -542,6 +605,9 @@ BEGIN
     RETURN NEW;
 END $$;
 
+-- fires first of the table's row triggers (name order): checks read after it
+CREATE TRIGGER tr_lock_person BEFORE INSERT OR UPDATE OR DELETE ON cTP
+    FOR EACH ROW EXECUTE FUNCTION tr_lock_person_fn();
 CREATE TRIGGER tr_RA_cTP_InsteadOfUpdate BEFORE UPDATE ON cTP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_cTP_InsteadOf_fn();
 CREATE TRIGGER tr_RA_cTP_AfterDelete AFTER DELETE ON cTP

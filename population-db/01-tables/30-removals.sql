@@ -92,6 +92,8 @@ CREATE TABLE VyradUM (
 );
 CREATE INDEX vyradum_idx_prmeno ON VyradUM (Priezv, Meno);
 CREATE INDEX vyradum_idx_datumr ON VyradUM (DatUmr);
+-- Not a tag: the year's highest moving-report number, for Get_New_Stahov_PorCis.
+CREATE INDEX ix_vyradum_rok_porcis ON VyradUM ((extract(year FROM TP_DatPrihl)), PorCis);
 
 SELECT system.sp_modifytableproperty('VyradUM', 'Table_Auto_Create', 'True', 'APPEND_FAIL', 'VyradUMfail');
 SELECT system.sp_modifytableproperty('VyradUM', 'Table_Permission_Level', '2', 'APPEND_FAIL', 'VyradUMfail');
@@ -241,6 +243,9 @@ CREATE TABLE VyradTP (
 );
 CREATE INDEX vyradtp_idx_prmeno ON VyradTP (Priezv, Meno);
 CREATE INDEX vyradtp_idx_datskonc ON VyradTP (TP_DatSkonc);
+-- Not tags: the year's highest arrival and departure numbers, for Get_New_Stahov_PorCis.
+CREATE INDEX ix_vyradtp_rok_porcis_prist ON VyradTP ((extract(year FROM TP_DatPrihl)), PorCis_Prist);
+CREATE INDEX ix_vyradtp_rok_porcis_odst ON VyradTP ((extract(year FROM TP_DatSkonc)), PorCis_Odst);
 
 SELECT system.sp_modifytableproperty('VyradTP', 'Table_Auto_Create', 'True', 'APPEND_FAIL', 'VyradTPfail');
 SELECT system.sp_modifytableproperty('VyradTP', 'Table_Permission_Level', '2', 'APPEND_FAIL', 'VyradTPfail');

@@ -43,65 +43,62 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
 $$;
 
 -- Name and address of a legal representative, as printed on the forms:
--- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec".
+-- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec"; empty when the
+-- person has no residence. The one place that builds this text: udf_Zastupca
+-- returns it, and v_TlacTP, v_TlacPP and v_TlacZP join it LATERAL.
 -- The residence is the one v_TP_PP_cTP_Dist lists for the person: the
 -- permanent one; else the temporary one, unless Osoby says permanent; else the
 -- foreigner's one, unless Osoby says any residence. With consistent flags there
--- is one at most; otherwise this order decides. Read from the tables, with the
--- municipality's name fetched by its code (v_TlacTP, v_TlacPP and v_TlacZP
--- join the same rows for all their persons at once).
+-- is one at most; otherwise this order decides.
+-- One row always. A single SQL query, STABLE and not STRICT, so that the
+-- planner inlines it into a view and joins it for all rows at once; the
+-- municipality's name is looked up by its key through the link (for many rows
+-- the few distinct keys are cached), and not at all without an address.
+-- Granted to everyone: it only reads with the caller's own rights.
+CREATE FUNCTION Zastupca_Text(p_RC1 char(6), p_RC2 char(4))
+RETURNS TABLE (Zastupca bpchar)
+LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
+    SELECT CASE WHEN rt.RC1 IS NULL AND rp.RC1 IS NULL AND rf.RC1 IS NULL THEN ''
+                ELSE btrim(CeleMeno(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, 0)) || ', ' || btrim(
+                     CASE WHEN btrim(rx.NazUlica) <> ''
+                          THEN btrim(Ul_cDomu_cOrien(rx.NazUlica, rx.CisDomu, cOr_Zn(rx.CisOrien, rx.CisOrienZn)))
+                               || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
+                          WHEN btrim(rx.NazCObce) <> ''
+                          THEN btrim(rx.NazCObce) || ' ' || coalesce(rx.CisDomu::text, '')
+                               || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
+                          ELSE rx.Obec || ' ' || coalesce(rx.CisDomu::text, '') || rx.Sep || rx.PSC
+                     END)
+           END::bpchar
+      FROM (SELECT p_RC1 AS RC1, p_RC2 AS RC2) rk
+      LEFT JOIN Osoby ro ON ro.RC1 = rk.RC1 AND ro.RC2 = rk.RC2
+      LEFT JOIN TP rt ON rt.RC1 = rk.RC1 AND rt.RC2 = rk.RC2
+      LEFT JOIN PP rp ON rp.RC1 = rk.RC1 AND rp.RC2 = rk.RC2
+                     AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
+      LEFT JOIN cTP rf ON rf.RC1 = rk.RC1 AND rf.RC2 = rk.RC2
+                      AND rt.RC1 IS NULL AND rp.RC1 IS NULL
+                      AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
+      LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
+      LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
+      LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
+      LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
+                          WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true
+      CROSS JOIN LATERAL (
+          SELECT CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ru.NazUlica END AS NazUlica,
+                 CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE rc.NazCObce END AS NazCObce,
+                 CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisDomu END AS CisDomu,
+                 CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrien END AS CisOrien,
+                 CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrienZn END AS CisOrienZn,
+                 coalesce(btrim(ra.PSC), '') AS PSC,
+                 CASE WHEN btrim(ra.PSC) <> '' THEN ',' ELSE '' END AS Sep,
+                 coalesce(btrim(rob.NazPlS), '') AS Obec) rx
+$$;
+GRANT EXECUTE ON FUNCTION Zastupca_Text(char, char) TO PUBLIC;
+
 CREATE FUNCTION udf_Zastupca(p_RC1 char(6), p_RC2 char(4))
 RETURNS char(100)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
-DECLARE
-    r      record;
-    obec   text;
-    psc    text;
-    sep    text;
-    adresa text;
-BEGIN
-    SELECT o.Priezv, o.Meno, o.TitulPred, o.TitulZa, a.IdObce, a.PSC,
-           CASE WHEN bez.TP_Bez THEN NULL ELSE u.NazUlica END AS NazUlica,
-           CASE WHEN bez.TP_Bez THEN NULL ELSE c.NazCObce END AS NazCObce,
-           CASE WHEN bez.TP_Bez THEN NULL ELSE a.CisDomu END AS CisDomu,
-           CASE WHEN bez.TP_Bez THEN NULL ELSE a.CisOrien END AS CisOrien,
-           CASE WHEN bez.TP_Bez THEN NULL ELSE a.CisOrienZn END AS CisOrienZn
-      INTO r
-      FROM (SELECT p_RC1 AS RC1, p_RC2 AS RC2) k
-      LEFT JOIN Osoby o ON o.RC1 = k.RC1 AND o.RC2 = k.RC2
-      LEFT JOIN TP t ON t.RC1 = k.RC1 AND t.RC2 = k.RC2
-      LEFT JOIN PP p ON p.RC1 = k.RC1 AND p.RC2 = k.RC2
-                    AND t.RC1 IS NULL AND o.TP IS NOT TRUE
-      LEFT JOIN cTP f ON f.RC1 = k.RC1 AND f.RC2 = k.RC2
-                     AND t.RC1 IS NULL AND p.RC1 IS NULL
-                     AND o.TP IS NOT TRUE AND o.PP IS NOT TRUE AND o.ZP IS NOT TRUE
-      CROSS JOIN LATERAL (SELECT coalesce(t.TP_Bez, f.TP_Bez) AS TP_Bez) bez
-      LEFT JOIN Adresy a ON a.IdAdresa = coalesce(t.IdAdresa, p.IdAdresa, f.IdAdresa)
-      LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
-      LEFT JOIN CastiObc c ON c.IdCObce = a.IdCObce
-     WHERE t.RC1 IS NOT NULL OR p.RC1 IS NOT NULL OR f.RC1 IS NOT NULL;
-    IF NOT FOUND THEN
-        RETURN '';
-    END IF;
-    IF r.IdObce IS NOT NULL THEN
-        obec := (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob WHERE ob.IdObce = r.IdObce LIMIT 1);
-    END IF;
-
-    psc := coalesce(trim(r.PSC), '');
-    sep := CASE WHEN psc <> '' THEN ',' ELSE '' END;
-    IF trim(r.NazUlica) <> '' THEN
-        adresa := trim(Ul_cDomu_cOrien(r.NazUlica, r.CisDomu, cOr_Zn(r.CisOrien, r.CisOrienZn)))
-                  || sep || ' ' || psc || '  ' || coalesce(trim(obec), '');
-    ELSIF trim(r.NazCObce) <> '' THEN
-        adresa := trim(r.NazCObce) || ' ' || coalesce(r.CisDomu::text, '')
-                  || sep || ' ' || psc || '  ' || coalesce(trim(obec), '');
-    ELSE
-        adresa := coalesce(trim(obec), '') || ' ' || coalesce(r.CisDomu::text, '')
-                  || sep || psc;
-    END IF;
-
-    RETURN trim(CeleMeno(r.Priezv, r.Meno, r.TitulPred, r.TitulZa, 0)) || ', ' || trim(adresa);
-END $$;
+LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
+    SELECT z.Zastupca FROM Zastupca_Text(p_RC1, p_RC2) z
+$$;
 
 -- Oldest resident of a flat (earliest date of birth; then by name and birth
 -- number, as the views' rows sort). A null flat counts as empty, so the houses
@@ -161,20 +158,24 @@ $$;
 
 -- Arrivals and departures share one numbering per calendar year: one more than
 -- the highest number of the year in the current and the archived records.
+-- A registration takes its number and stores it in one transaction; the
+-- year's numbering lock (advisory, class 21072, the year as key) is held until
+-- that transaction ends and the highest numbers are read after it is granted,
+-- so two registrations never get the same number while registrations of other
+-- years go on. Each maximum is one step down an index on (year, number).
 CREATE FUNCTION Get_New_Stahov_PorCis(p_Datum date)
 RETURNS integer
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    WITH y AS (
-        SELECT make_date(extract(year FROM p_Datum)::integer, 1, 1) AS od,
-               make_date(extract(year FROM p_Datum)::integer + 1, 1, 1) AS pred
-    )
+LANGUAGE plpgsql AS $$
+DECLARE
+    y numeric := extract(year FROM p_Datum);
+    n integer;
+BEGIN
+    PERFORM pg_advisory_xact_lock(21072, y::integer);
     SELECT greatest(0,
-               (SELECT max(t.PorCis) FROM TP t, y
-                 WHERE t.DatPrihl >= y.od AND t.DatPrihl < y.pred),
-               (SELECT max(v.PorCis_Prist) FROM VyradTP v, y
-                 WHERE v.TP_DatPrihl >= y.od AND v.TP_DatPrihl < y.pred),
-               (SELECT max(v.PorCis_Odst) FROM VyradTP v, y
-                 WHERE v.TP_DatSkonc >= y.od AND v.TP_DatSkonc < y.pred),
-               (SELECT max(u.PorCis) FROM VyradUM u, y
-                 WHERE u.TP_DatPrihl >= y.od AND u.TP_DatPrihl < y.pred)) + 1
-$$;
+               (SELECT max(t.PorCis) FROM TP t WHERE extract(year FROM t.DatPrihl) = y),
+               (SELECT max(v.PorCis_Prist) FROM VyradTP v WHERE extract(year FROM v.TP_DatPrihl) = y),
+               (SELECT max(v.PorCis_Odst) FROM VyradTP v WHERE extract(year FROM v.TP_DatSkonc) = y),
+               (SELECT max(u.PorCis) FROM VyradUM u WHERE extract(year FROM u.TP_DatPrihl) = y)) + 1
+      INTO n;
+    RETURN n;
+END $$;

@@ -9,6 +9,11 @@
 
 -- Addresses with the names of their street, part of the municipality,
 -- municipality, post office, district and cadastral area.
+-- Each code-list name is a lookup by its key (LATERAL ... LIMIT 1, never
+-- pulled up into a plain join): the key travels with the remote query, so a
+-- read of one address fetches one row of each code list instead of whole
+-- lists, and a read of many addresses caches the few distinct keys (Memoize).
+-- The code lists are unique on these keys; LIMIT 1 finds what a join found.
 CREATE VIEW v_Adresy AS
 SELECT a.IdAdresa,
        a.IdObce,
@@ -29,7 +34,7 @@ SELECT a.IdAdresa,
        END AS Adresa,
        o.NazPlS AS Obec,
        p.DPOSTA AS Posta,
-       ok.NazSkS AS Okres,
+       o.NazSkS AS Okres,
        CASE WHEN trim(c.NazCObce) <> '' THEN c.NazCObce::char(50) ELSE o.NazPlS END AS CObce_Obec,
        a.Okrsok,
        a.IdKU,
@@ -37,10 +42,15 @@ SELECT a.IdAdresa,
   FROM Adresy a
   LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
   LEFT JOIN CastiObc c ON c.IdCObce = a.IdCObce
-  LEFT JOIN LinkToStatCis.Obce o ON o.IdObce = a.IdObce
-  LEFT JOIN LinkToStatCis.POSTY p ON p.PSC = a.PSC
-  LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = o.IdOkres
-  LEFT JOIN LinkToStatCis.KatUz k ON k.IdKU = a.IdKU;
+  -- the municipality with its district: one remote query, joined there
+  LEFT JOIN LATERAL (SELECT ob.NazPlS, okr.NazSkS
+                       FROM LinkToStatCis.Obce ob
+                       LEFT JOIN LinkToStatCis.Okresy okr ON okr.IdOkres = ob.IdOkres
+                      WHERE ob.IdObce = a.IdObce LIMIT 1) o ON true
+  LEFT JOIN LATERAL (SELECT po.DPOSTA FROM LinkToStatCis.POSTY po
+                      WHERE po.PSC = a.PSC LIMIT 1) p ON true
+  LEFT JOIN LATERAL (SELECT ku.NazSkS FROM LinkToStatCis.KatUz ku
+                      WHERE ku.IdKU = a.IdKU LIMIT 1) k ON true;
 
 CREATE VIEW v_RO_Osoby AS
 SELECT o.RC1,

@@ -12,7 +12,9 @@
 --               counts as "has an address", as in the residence rules.
 --   Nepl        the end date lies before today; False without an end date
 -- Code-list tables are reached through the link; a row is valid while it has no
--- end date (DatKP null or blank).
+-- end date (DatKP null or blank). Views of the register's own rows look a name
+-- up by its key (LATERAL ... LIMIT 1), as v_Adresy does, so that a read of one
+-- row fetches one code-list row, not the whole list.
 
 
 -- Code lists ----------------------------------------------------------------
@@ -94,7 +96,8 @@ SELECT a.IdCObce, a.CisDomu,
        a.IdKU,
        ku.NazSkS AS KUNazov
   FROM Adresy a
-  LEFT JOIN LinkToStatCis.KatUz ku ON ku.IdKU = a.IdKU;
+  LEFT JOIN LATERAL (SELECT k.NazSkS FROM LinkToStatCis.KatUz k
+                      WHERE k.IdKU = a.IdKU LIMIT 1) ku ON true;
 
 -- Everything as trimmed text, so that a new address compares field by field.
 CREATE VIEW v_Adresy_exist AS
@@ -111,7 +114,8 @@ SELECT a.IdAdresa, a.IdObce, a.IdCObce,
   FROM Adresy a
   LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
   LEFT JOIN CastiObc c ON c.IdCObce = a.IdCObce
-  LEFT JOIN LinkToStatCis.Obce ob ON ob.IdObce = a.IdObce;
+  LEFT JOIN LATERAL (SELECT lo.NazPlS FROM LinkToStatCis.Obce lo
+                      WHERE lo.IdObce = a.IdObce LIMIT 1) ob ON true;
 
 -- Residents per address; the addressless ones are not at the office's address.
 CREATE VIEW v_Adresy_Pocty AS
@@ -143,7 +147,8 @@ SELECT c.IdCObce, c.NazCObce, c.TrPor, c.cKU,
        OcU_Mensiny() AS Mensiny,
        CASE WHEN OcU_Mensiny() THEN c.NazCObceMen ELSE '' END AS NazCObceMen
   FROM CastiObc c
-  LEFT JOIN LinkToStatCis.KatUz ku ON ku.IdKU = c.cKU;
+  LEFT JOIN LATERAL (SELECT k.NazSkS FROM LinkToStatCis.KatUz k
+                      WHERE k.IdKU = c.cKU LIMIT 1) ku ON true;
 
 CREATE VIEW v_Okrsky AS
 SELECT o.Okrsok, o.NazVolM, o.NazVolMMen,
@@ -174,7 +179,8 @@ SELECT o.Okrsok, o.NazVolM,
   LEFT JOIN Adresy a ON a.IdAdresa = o.IdAdresa
   LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
   LEFT JOIN CastiObc c ON c.IdCObce = a.IdCObce
-  LEFT JOIN LinkToStatCis.Obce ob ON ob.IdObce = a.IdObce;
+  LEFT JOIN LATERAL (SELECT lo.NazPlS FROM LinkToStatCis.Obce lo
+                      WHERE lo.IdObce = a.IdObce LIMIT 1) ob ON true;
 
 -- The building card. The street and the cadastral area are those of the
 -- building's first address (by orientation number and letter, as Budova_Ulica
@@ -195,19 +201,20 @@ SELECT ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj,
        b.C_Kolaud, b.D_Kolaud, b.V_Kolaud, b.Pozn
   FROM Budovy b
   LEFT JOIN CastiObc c ON c.IdCObce = b.IdCObce
-  LEFT JOIN (SELECT o.IdObce, o.NazPlS, o.IdOkres, ok.NazSkS AS Okres,
-                    o.IdKraj, kr.NazSkS AS Kraj
-               FROM LinkToStatCis.Obce o
-               LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = o.IdOkres
-               LEFT JOIN LinkToStatCis.Kraje kr ON kr.IdKraj = o.IdKraj) ob
-         ON ob.IdObce = b.IdObce
+  LEFT JOIN LATERAL (SELECT o.NazPlS, o.IdOkres, ok.NazSkS AS Okres,
+                            o.IdKraj, kr.NazSkS AS Kraj
+                       FROM LinkToStatCis.Obce o
+                       LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = o.IdOkres
+                       LEFT JOIN LinkToStatCis.Kraje kr ON kr.IdKraj = o.IdKraj
+                      WHERE o.IdObce = b.IdObce LIMIT 1) ob ON true
   LEFT JOIN (SELECT DISTINCT ON (a.IdCObce, a.CisDomu)
                     a.IdCObce, a.CisDomu, coalesce(u.NazUlica, '') AS NazUlica, a.IdKU
                FROM Adresy a
                LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
               ORDER BY a.IdCObce, a.CisDomu, a.CisOrien, a.CisOrienZn, a.IdAdresa) fa
          ON fa.IdCObce = b.IdCObce AND fa.CisDomu = b.CisDomu
-  LEFT JOIN LinkToStatCis.KatUz ku ON ku.IdKU = fa.IdKU
+  LEFT JOIN LATERAL (SELECT k.NazSkS FROM LinkToStatCis.KatUz k
+                      WHERE k.IdKU = fa.IdKU LIMIT 1) ku ON true
   LEFT JOIN (SELECT a.IdCObce, a.CisDomu,
                     string_agg(a.CisOrien::text || coalesce(btrim(a.CisOrienZn), ''), ', '
                                ORDER BY a.CisOrien::text, coalesce(btrim(a.CisOrienZn), '')) AS Vchody

@@ -9,9 +9,9 @@
 -- (SELECT OcU_Obec()) is computed once per query, not once per row: the
 -- function reads the code lists through the link.
 -- The legal representative (KodZastupca 1 the father, 2 the mother) is the text
--- of udf_Zastupca, built here from joins rather than by a call per row: each
--- call fetches the municipality's name through the link, and a register has
--- thousands of minors. The joins find the residence as udf_Zastupca does.
+-- of udf_Zastupca, joined from Zastupca_Text: an inlined set-based function, so
+-- the planner joins the representatives of all rows at once instead of making
+-- a call per row, and the text is built in one place.
 -- The unions of distinct sources (v_TlacObyv512_All, v_Hlasenie, v_Volici_Komun,
 -- v_Volici_EU) are UNION ALL: each part carries its own constant (Kartoteka,
 -- Tabulka, Karta) and shows its table's key, so no two rows can be equal and
@@ -69,41 +69,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PCD END AS PCD,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PSC END AS PSC) m
   -- the legal representative, joined for all rows at once (see the header)
-  CROSS JOIN LATERAL (
-      SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
-             CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
-  LEFT JOIN Osoby ro ON ro.RC1 = rk.RC1 AND ro.RC2 = rk.RC2
-  LEFT JOIN TP rt ON rt.RC1 = rk.RC1 AND rt.RC2 = rk.RC2
-  LEFT JOIN PP rp ON rp.RC1 = rk.RC1 AND rp.RC2 = rk.RC2
-                 AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-  LEFT JOIN cTP rf ON rf.RC1 = rk.RC1 AND rf.RC2 = rk.RC2
-                  AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                  AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-  LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-  LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-  LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
-  LEFT JOIN LinkToStatCis.Obce rob ON rob.IdObce = ra.IdObce
-  CROSS JOIN LATERAL (
-      SELECT CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ru.NazUlica END AS NazUlica,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE rc.NazCObce END AS NazCObce,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisDomu END AS CisDomu,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrien END AS CisOrien,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrienZn END AS CisOrienZn,
-             coalesce(btrim(ra.PSC), '') AS PSC,
-             CASE WHEN btrim(ra.PSC) <> '' THEN ',' ELSE '' END AS Sep,
-             coalesce(btrim(rob.NazPlS), '') AS Obec) rx
-  CROSS JOIN LATERAL (
-      SELECT CASE WHEN rt.RC1 IS NULL AND rp.RC1 IS NULL AND rf.RC1 IS NULL THEN ''
-                  ELSE btrim(CeleMeno(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, 0)) || ', ' || btrim(
-                       CASE WHEN btrim(rx.NazUlica) <> ''
-                            THEN btrim(Ul_cDomu_cOrien(rx.NazUlica, rx.CisDomu, cOr_Zn(rx.CisOrien, rx.CisOrienZn)))
-                                 || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                            WHEN btrim(rx.NazCObce) <> ''
-                            THEN btrim(rx.NazCObce) || ' ' || coalesce(rx.CisDomu::text, '')
-                                 || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                            ELSE rx.Obec || ' ' || coalesce(rx.CisDomu::text, '') || rx.Sep || rx.PSC
-                       END)
-             END::bpchar AS Zastupca) rz;
+  CROSS JOIN LATERAL Zastupca_Text(
+      CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END,
+      CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END) rz;
 
 CREATE VIEW v_TlacPP AS
 SELECT o.Priezv, o.Meno, o.Rodeny,
@@ -130,41 +98,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   LEFT JOIN Osoby o ON o.RC1 = p.RC1 AND o.RC2 = p.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa
   -- the legal representative, joined for all rows at once (see the header)
-  CROSS JOIN LATERAL (
-      SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
-             CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
-  LEFT JOIN Osoby ro ON ro.RC1 = rk.RC1 AND ro.RC2 = rk.RC2
-  LEFT JOIN TP rt ON rt.RC1 = rk.RC1 AND rt.RC2 = rk.RC2
-  LEFT JOIN PP rp ON rp.RC1 = rk.RC1 AND rp.RC2 = rk.RC2
-                 AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-  LEFT JOIN cTP rf ON rf.RC1 = rk.RC1 AND rf.RC2 = rk.RC2
-                  AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                  AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-  LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-  LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-  LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
-  LEFT JOIN LinkToStatCis.Obce rob ON rob.IdObce = ra.IdObce
-  CROSS JOIN LATERAL (
-      SELECT CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ru.NazUlica END AS NazUlica,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE rc.NazCObce END AS NazCObce,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisDomu END AS CisDomu,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrien END AS CisOrien,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrienZn END AS CisOrienZn,
-             coalesce(btrim(ra.PSC), '') AS PSC,
-             CASE WHEN btrim(ra.PSC) <> '' THEN ',' ELSE '' END AS Sep,
-             coalesce(btrim(rob.NazPlS), '') AS Obec) rx
-  CROSS JOIN LATERAL (
-      SELECT CASE WHEN rt.RC1 IS NULL AND rp.RC1 IS NULL AND rf.RC1 IS NULL THEN ''
-                  ELSE btrim(CeleMeno(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, 0)) || ', ' || btrim(
-                       CASE WHEN btrim(rx.NazUlica) <> ''
-                            THEN btrim(Ul_cDomu_cOrien(rx.NazUlica, rx.CisDomu, cOr_Zn(rx.CisOrien, rx.CisOrienZn)))
-                                 || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                            WHEN btrim(rx.NazCObce) <> ''
-                            THEN btrim(rx.NazCObce) || ' ' || coalesce(rx.CisDomu::text, '')
-                                 || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                            ELSE rx.Obec || ' ' || coalesce(rx.CisDomu::text, '') || rx.Sep || rx.PSC
-                       END)
-             END::bpchar AS Zastupca) rz;
+  CROSS JOIN LATERAL Zastupca_Text(
+      CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END,
+      CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END) rz;
 
 -- The place is abroad; the person's permanent residence follows it.
 CREATE VIEW v_TlacZP AS
@@ -204,41 +140,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   LEFT JOIN TP t ON t.RC1 = z.RC1 AND t.RC2 = z.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
   -- the legal representative, joined for all rows at once (see the header)
-  CROSS JOIN LATERAL (
-      SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
-             CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
-  LEFT JOIN Osoby ro ON ro.RC1 = rk.RC1 AND ro.RC2 = rk.RC2
-  LEFT JOIN TP rt ON rt.RC1 = rk.RC1 AND rt.RC2 = rk.RC2
-  LEFT JOIN PP rp ON rp.RC1 = rk.RC1 AND rp.RC2 = rk.RC2
-                 AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-  LEFT JOIN cTP rf ON rf.RC1 = rk.RC1 AND rf.RC2 = rk.RC2
-                  AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                  AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-  LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-  LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-  LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
-  LEFT JOIN LinkToStatCis.Obce rob ON rob.IdObce = ra.IdObce
-  CROSS JOIN LATERAL (
-      SELECT CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ru.NazUlica END AS NazUlica,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE rc.NazCObce END AS NazCObce,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisDomu END AS CisDomu,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrien END AS CisOrien,
-             CASE WHEN coalesce(rt.TP_Bez, rf.TP_Bez) THEN NULL ELSE ra.CisOrienZn END AS CisOrienZn,
-             coalesce(btrim(ra.PSC), '') AS PSC,
-             CASE WHEN btrim(ra.PSC) <> '' THEN ',' ELSE '' END AS Sep,
-             coalesce(btrim(rob.NazPlS), '') AS Obec) rx
-  CROSS JOIN LATERAL (
-      SELECT CASE WHEN rt.RC1 IS NULL AND rp.RC1 IS NULL AND rf.RC1 IS NULL THEN ''
-                  ELSE btrim(CeleMeno(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, 0)) || ', ' || btrim(
-                       CASE WHEN btrim(rx.NazUlica) <> ''
-                            THEN btrim(Ul_cDomu_cOrien(rx.NazUlica, rx.CisDomu, cOr_Zn(rx.CisOrien, rx.CisOrienZn)))
-                                 || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                            WHEN btrim(rx.NazCObce) <> ''
-                            THEN btrim(rx.NazCObce) || ' ' || coalesce(rx.CisDomu::text, '')
-                                 || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                            ELSE rx.Obec || ' ' || coalesce(rx.CisDomu::text, '') || rx.Sep || rx.PSC
-                       END)
-             END::bpchar AS Zastupca) rz;
+  CROSS JOIN LATERAL Zastupca_Text(
+      CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END,
+      CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END) rz;
 
 CREATE VIEW v_TlacVyradUM AS
 SELECT v.Priezv, v.Meno, v.Rodeny,

@@ -85,7 +85,8 @@ CREATE FUNCTION system.ra_vyrad_pobyty(p_RC1 char(6), p_RC2 char(4), p_DatSkonc 
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR UPDATE;
+    -- Residence rows first, then Osoby: the order single statements take.
+    PERFORM system.lock_person(p_RC1, p_RC2);
 
     IF EXISTS (SELECT FROM ZP z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2) THEN
         PERFORM sp_ZP_VyradZP(p_RC1, p_RC2, p_DatSkonc, p_StrataObc, p_Adopcia);

@@ -6,18 +6,22 @@
 -- person left without any residence leaves Osoby (its delete rule then
 -- cleans up the school attendance). The update goes through the person's
 -- update rule, so it is checked like any other and stamps DatZmeny.
+-- The person's row is locked before the residence rows are read: a session
+-- changing another residence of the same person at the same time either
+-- finished before (and its rows are read, committed) or waits for this one
+-- and then reads what this one left.
 CREATE FUNCTION sp_RA_Pobyty(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     f record;
 BEGIN
+    IF NOT system.lock_person_row(p_RC1, p_RC2) THEN
+        RETURN;
+    END IF;
     SELECT v.TP_Je, v.PP_Je, v.ZP_Je, v.cTP_Je INTO f
       FROM v_TP_PP_ZP_Je v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2;
-    IF NOT FOUND THEN
-        RETURN;
-    END IF;
 
     IF f.TP_Je OR f.PP_Je OR f.ZP_Je OR f.cTP_Je THEN
         UPDATE Osoby o

@@ -22,10 +22,13 @@
 
 -- One birth number at a time: whoever writes a removal row or decides from
 -- them (sp_DeletePSD) holds this lock until the end of the transaction.
+-- Birth numbers share 1024 locks: a bulk delete of thousands of removal rows
+-- holds at most that many, where one lock per number ran the server's lock
+-- table out of memory.
 CREATE FUNCTION system.ra_zamok_rc(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
 LANGUAGE sql AS $$
-    SELECT pg_advisory_xact_lock(hashtext('robyv.rc'), hashtext(format('%s/%s', p_RC1, p_RC2)))
+    SELECT pg_advisory_xact_lock(hashtext('robyv.rc'), hashtext(format('%s/%s', p_RC1, p_RC2)) & 1023)
 $$;
 
 -- The removed-person block, in the removal tables' column order.

@@ -85,7 +85,9 @@ CREATE VIEW system.users AS
            -- a locked account: no connections allowed, or its login has expired
            (r.rolconnlimit = 0 OR coalesce(r.rolvaliduntil < now(), false)) AS logins_disabled
       FROM pg_roles r
-     WHERE r.rolcanlogin AND r.rolname !~ '^pg_' AND (NOT r.rolsuper OR r.rolname = 'AdsSys');
+     WHERE r.rolcanlogin AND r.rolname !~ '^pg_' AND (NOT r.rolsuper OR r.rolname = 'AdsSys')
+       -- roles are server-wide: the dictionary's users are those it admits
+       AND has_database_privilege(r.oid, current_database(), 'CONNECT');
 GRANT SELECT ON system.users TO PUBLIC;
 
 CREATE VIEW system.usergroupmembers AS
@@ -110,15 +112,36 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION system.field_rule(boolean, text, text) TO PUBLIC;
 
+-- Who may connect to this dictionary's database besides the administrator:
+-- role names, or PUBLIC for everybody. The grants themselves live on the
+-- database, which a copy does not take along; this list goes with the copy.
+CREATE TABLE system.logins (role_name text PRIMARY KEY);
+INSERT INTO system.logins VALUES ('PUBLIC');
+
 -- What lives on the database itself rather than in its catalog; a database
 -- copied from a template loses it, so copies call this again.
 CREATE FUNCTION system.apply_database_settings()
 RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    admitted text;
 BEGIN
-    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
+    EXECUTE format('REVOKE TEMPORARY, CONNECT ON DATABASE %I FROM PUBLIC', current_database());
+    -- roles dropped since are left out
+    SELECT string_agg(CASE WHEN l.role_name = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(l.role_name) END, ', ')
+      INTO admitted
+      FROM system.logins l
+     WHERE l.role_name = 'PUBLIC' OR EXISTS (SELECT FROM pg_roles r WHERE r.rolname = l.role_name);
+    IF admitted IS NOT NULL THEN
+        EXECUTE format('GRANT CONNECT ON DATABASE %I TO %s', current_database(), admitted);
+    END IF;
     -- the views are many small queries: compiling them costs more than it saves
     EXECUTE format('ALTER DATABASE %I SET jit = off', current_database());
+    -- the register writes dates day first (01.02.2024 is the first of February)
+    -- and reads them back in ISO form, whatever the server's default
+    EXECUTE format('ALTER DATABASE %I SET DateStyle = %L', current_database(), 'ISO, DMY');
+    -- new sessions take it from the database; the one at work here as well
+    PERFORM set_config('DateStyle', 'ISO, DMY', false);
     -- superusers (the administrator) are not bound by the limit
     EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
                    CASE WHEN (SELECT logins_disabled FROM system.dictionary) THEN 0 ELSE -1 END);
@@ -274,6 +297,30 @@ BEGIN
     END IF;
 END $$;
 
+-- How a link's connections behave. Each session that reads through a link
+-- holds one connection to the linked database, kept between its transactions
+-- (keep_connections), because opening it costs more than a clerk's whole read
+-- of a person. The linked side ends it once it has been idle for a minute
+-- (idle_session_timeout there), so an idle desk does not hold a server
+-- connection; the next read opens it again without an error.
+CREATE FUNCTION system.tune_link(alias text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    opt record;
+BEGIN
+    FOR opt IN SELECT * FROM (VALUES ('keep_connections', 'on'),
+                                     ('options', '-c idle_session_timeout=60s'),
+                                     ('fetch_size', '1000')) o(name, value)
+    LOOP
+        EXECUTE format('ALTER SERVER %I OPTIONS (%s %I %L)', lower(alias),
+                       CASE WHEN EXISTS (SELECT FROM pg_foreign_server s, pg_options_to_table(s.srvoptions) so
+                                          WHERE s.srvname = lower(alias) AND so.option_name = opt.name)
+                            THEN 'SET' ELSE 'ADD' END,
+                       opt.name, opt.value);
+    END LOOP;
+END $$;
+
 -- Creates a link to another dictionary: a postgres_fdw server named after the
 -- alias, a mapping for every user that logs in as link_user, and a schema of the
 -- same name for the linked tables. The server is bound to the linked database
@@ -288,9 +335,10 @@ DECLARE
 BEGIN
     CREATE EXTENSION IF NOT EXISTS postgres_fdw WITH SCHEMA public;
     EXECUTE format('CREATE SERVER %I FOREIGN DATA WRAPPER postgres_fdw '
-                   'OPTIONS (dbname %L, host %L, port %L, fetch_size %L)',
+                   'OPTIONS (dbname %L, host %L, port %L)',
                    srv, '', split_part(current_setting('unix_socket_directories'), ',', 1),
-                   current_setting('port'), '1000');
+                   current_setting('port'));
+    PERFORM system.tune_link(srv);
     EXECUTE format('CREATE USER MAPPING FOR PUBLIC SERVER %I OPTIONS (user %L, password %L)',
                    srv, link_user, link_password);
     EXECUTE format('CREATE SCHEMA %I', srv);
@@ -307,6 +355,7 @@ BEGIN
                    lower(alias), database_name,
                    split_part(current_setting('unix_socket_directories'), ',', 1),
                    current_setting('port'));
+    PERFORM system.tune_link(alias);
     PERFORM system.analyze_link(alias);
 END $$;
 

@@ -1,5 +1,5 @@
 -- A writer who holds only the rights that the register grants (the tables,
--- PSD through its columns, the named functions and procedures) can run every
+-- PSD through its columns, the functions and procedures) can run every
 -- path of the person and residence triggers: nothing they call needs a right
 -- of its own.
 SELECT plan(4);
@@ -15,27 +15,8 @@ DO $$ BEGIN
         CREATE ROLE persons_test_writer;
     END IF;
 END $$;
-GRANT USAGE ON SCHEMA public, system TO persons_test_writer;
-GRANT SELECT ON ALL TABLES IN SCHEMA public TO persons_test_writer;
-GRANT INSERT, UPDATE, DELETE ON TP, PP, Osoby, ZP, cTP, VyradUM TO persons_test_writer;
-GRANT INSERT, DELETE, UPDATE (RC1, RC2, ObdOd, Druh, Rucne, KodSko, Nazov, Obec, Ulica, PSC, Stat, Zahr, Poznamka)
-   ON PSD TO persons_test_writer;
-DO $$
-DECLARE f regprocedure;
-BEGIN
-    FOR f IN SELECT p.oid FROM pg_proc p
-              WHERE p.pronamespace = 'public'::regnamespace
-                AND lower(p.proname) IN (
-                    'ulcob_cdomu_corien', 'get_new_stahov_porcis', 'titul', 'rc', 'celemeno', 'castobce_obec',
-                    'cor_zn', 'ul_cor', 'ul_cdomu_corien', 'vek', 'fc_ra_narodenie', 'aktokres', 'aktobec',
-                    'ocu_obec', 'ocu_idadresa', 'ocu_okres', 'udf_idadresapp_tp', 'udf_idadresatp_pp',
-                    'udf_zastupca', 'vchody', 'budova_ulica', 'udf_najstarsi_tp', 'udf_najstarsi_pp',
-                    'udf_najstarsi_tp_pp', 'udf_tp_pp', 'udf_okrsok', 'ocu_mensiny', 'obec_men',
-                    'budova_katuz', 'udf_strtoint', 'sp_ra_pobyty', 'sp_ra_idtpbez', 'sp_deletepsd')
-    LOOP
-        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO persons_test_writer', f);
-    END LOOP;
-END $$;
+-- the writer holds what the register grants its writers: membership of Power
+GRANT "Power" TO persons_test_writer;
 
 -- (the role is taken inside each tested statement: the test functions are not its to run)
 SELECT lives_ok($$

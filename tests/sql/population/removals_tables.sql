@@ -47,7 +47,10 @@ SELECT results_eq(
        WHERE i.indrelid IN ('vyradum'::regclass, 'vyradtp'::regclass, 'vyradpp'::regclass,
                             'vyradzp'::regclass, 'psd'::regclass)
        ORDER BY 1$$,
-    $$VALUES ('psd_psdid', 'psd', 'rc1;rc2;obdod', true, false, 'p'),
+    $$VALUES ('ix_vyradtp_rok_porcis_odst', 'vyradtp', 'porcis_odst', false, false, 'index'),
+             ('ix_vyradtp_rok_porcis_prist', 'vyradtp', 'porcis_prist', false, false, 'index'),
+             ('ix_vyradum_rok_porcis', 'vyradum', 'porcis', false, false, 'index'),
+             ('psd_psdid', 'psd', 'rc1;rc2;obdod', true, false, 'p'),
              ('vyradpp_idx_datskonc', 'vyradpp', 'pp_datskonc', false, false, 'index'),
              ('vyradpp_idx_prmeno', 'vyradpp', 'priezv;meno', false, false, 'index'),
              ('vyradpp_idx_rc_datprihl', 'vyradpp', 'rc1;rc2;pp_datprihl', true, true, 'u'),

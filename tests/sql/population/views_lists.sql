@@ -234,6 +234,9 @@ BEGIN
     CREATE ROLE views_probe_admin LOGIN IN ROLE "Power", "DB:Admin", "DB:Backup";
     CREATE ROLE views_probe_plain LOGIN;
     CREATE ROLE views_probe_locked LOGIN CONNECTION LIMIT 0;
+    -- a user of the database is one that it admits
+    EXECUTE format('GRANT CONNECT ON DATABASE %I TO views_probe_power, views_probe_admin, '
+                   'views_probe_plain, views_probe_locked', current_database());
 END $$;
 SELECT string_agg(format('%s %s %s %s %s %s', name, logins_disabled, isadmin, isbackup, ispower, ispublic),
                   '; ' ORDER BY name) AS probe_flags

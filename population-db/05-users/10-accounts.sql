@@ -1,0 +1,64 @@
+-- The accounts of the register and who may enter this database.
+--
+-- Roles are server-wide and shared by every database of the installation, so
+-- each is created only when missing and an existing one keeps its password.
+--   "Public"    reads the register and the code lists (the link logs in as it)
+--   "Admin"     the register's administrator: Power, DB:Admin and DB:Backup
+--   "Power"     the group that writes the register
+--   "DB:Admin"  holds every right on the register's objects
+--   "DB:Backup" reads everything of the register
+-- DB:Public is PUBLIC: within a database that admits only its own users,
+-- PUBLIC stands for exactly those users.
+DO $$
+DECLARE
+    account record;
+BEGIN
+    FOR account IN
+        SELECT a.name, a.verifier
+          FROM (VALUES ('Public',    current_setting('robyv.public_verifier')),
+                       ('Admin',     current_setting('robyv.admin_initial_verifier')),
+                       ('Power',     NULL),
+                       ('DB:Admin',  NULL),
+                       ('DB:Backup', NULL)) AS a(name, verifier)
+         WHERE NOT EXISTS (SELECT FROM pg_roles r WHERE r.rolname = a.name)
+    LOOP
+        IF account.verifier IS NULL THEN
+            EXECUTE format('CREATE ROLE %I NOLOGIN', account.name);
+        ELSIF account.verifier = '' THEN
+            -- an empty password would leave a role that can never log in
+            RAISE EXCEPTION USING ERRCODE = '22023',
+                MESSAGE = format('Heslo používateľa %s nie je nastavené', account.name);
+        ELSE
+            EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', account.name, account.verifier);
+        END IF;
+    END LOOP;
+END $$;
+
+GRANT "Power", "DB:Admin", "DB:Backup" TO "Admin";
+
+-- Only the register's own accounts and the users made here may connect; the
+-- administrator connects as superuser.
+DELETE FROM system.logins;
+INSERT INTO system.logins VALUES ('Public'), ('Admin');
+SELECT system.apply_database_settings();
+
+-- The login lockout of the server, where its module is loaded: the
+-- administrator's unlock and the list of counted failures. Without the
+-- module there is nothing to unlock.
+DO $$
+BEGIN
+    IF current_setting('robyv_lockout.max_failed_attempts', true) IS NOT NULL THEN
+        CREATE FUNCTION system.lockout_unlock(role oid) RETURNS boolean
+            LANGUAGE c STRICT VOLATILE AS 'robyv_lockout', 'robyv_lockout_unlock';
+        CREATE FUNCTION system.lockout_status(OUT role oid, OUT failures integer, OUT locked boolean)
+            RETURNS SETOF record
+            LANGUAGE c STRICT VOLATILE AS 'robyv_lockout', 'robyv_lockout_status';
+    ELSE
+        CREATE FUNCTION system.lockout_unlock(role oid) RETURNS boolean
+            LANGUAGE sql STRICT VOLATILE AS 'SELECT false';
+        CREATE FUNCTION system.lockout_status(OUT role oid, OUT failures integer, OUT locked boolean)
+            RETURNS SETOF record
+            LANGUAGE sql STRICT VOLATILE AS 'SELECT NULL::oid, NULL::integer, NULL::boolean WHERE false';
+    END IF;
+END $$;
+REVOKE ALL ON FUNCTION system.lockout_unlock(oid), system.lockout_status() FROM PUBLIC;

@@ -1,0 +1,346 @@
+// Logins over the server's socket as the register's accounts and as users
+// made by the user procedures: what each may do, who may enter which
+// organisation's database, and the login lockout.
+
+#include "cluster.h"
+#include "db/dictionary.h"
+#include "error.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace robyv;
+
+namespace {
+
+test::TestCluster& cluster() { return test::TestCluster::instance(); }
+
+// A unique role name per call: roles are server-wide, the test cluster is shared.
+std::string uniqueName(const std::string& base) {
+    static int n = 0;
+    return base + "-" + std::to_string(getpid()) + "-" + std::to_string(++n);
+}
+
+fs::path organisation(const std::string& name) { return cluster().populationCopy(cluster().freshFolder(name)); }
+
+db::Connection login(const fs::path& dict, const std::string& user, const std::string& password) {
+    return db::Connection::openDictionary(cluster().local(), dict, user, password);
+}
+
+// The error of f, or nullopt when it succeeds.
+std::optional<DbError> errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+// 0 when the login succeeds, else its client code.
+int loginCode(const fs::path& dict, const std::string& user, const std::string& password) {
+    const auto e = errorOf([&] { login(dict, user, password); });
+    return e ? e->clientCode() : 0;
+}
+
+// A call of a procedure with nulls for all its inputs, as the register's
+// client calls it by position.
+std::string callWithNulls(db::Connection& admin, const std::string& procedure) {
+    const db::Result r = admin.execute(
+        "SELECT format('SELECT * FROM %s(%s)', p.oid::regproc, "
+        "       (SELECT string_agg('NULL', ', ') FROM generate_series(1, p.pronargs))) "
+        "  FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND p.proname = lower($1)",
+        {procedure});
+    if (r.rows() != 1) throw std::runtime_error("no single procedure " + procedure);
+    return std::string(r.text(0, 0));
+}
+
+// A run that the rights allow: it may fail on the register's own rules
+// (nulls for every input), never on a missing right.
+void expectAllowed(db::Connection& c, const std::string& sql) {
+    const auto e = errorOf([&] { c.execute(sql); });
+    if (e) {
+        EXPECT_NE(e->sqlState(), "42501") << sql << ": " << e->what();
+    }
+}
+
+void expectRefused(db::Connection& c, const std::string& sql) {
+    const auto e = errorOf([&] { c.execute(sql); });
+    ASSERT_TRUE(e) << sql << " was allowed";
+    EXPECT_EQ(e->clientCode(), 7200) << sql;
+    EXPECT_EQ(e->nativeCode(), 5054) << sql << ": " << e->what();
+}
+
+std::string sqlLiteral(const std::string& v) {
+    std::string out = "'";
+    for (char c : v) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string serverLog() {
+    std::ifstream in(cluster().local().local().logFile());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(Users, PublicReadsEverythingAndWritesNothing) {
+    const fs::path dict = organisation("public");
+    db::Connection admin = cluster().admin(dict);
+    db::Connection pub = login(dict, "Public", cluster().secrets().publicPassword);
+
+    const db::Result relations = admin.execute(
+        "SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'v') "
+        "ORDER BY 1");
+    ASSERT_GT(relations.rows(), 70);
+    for (int i = 0; i < relations.rows(); ++i) {
+        const std::string sql = "SELECT * FROM " + std::string(relations.text(i, 0)) + " LIMIT 1";
+        const auto e = errorOf([&] { pub.execute(sql); });
+        EXPECT_FALSE(e) << sql << ": " << (e ? e->what() : "");
+    }
+    // the code lists through the link, under the views' owner
+    EXPECT_FALSE(errorOf([&] { pub.execute("SELECT * FROM v_StatCis_Obce"); }));
+    EXPECT_FALSE(errorOf([&] { pub.execute("SELECT * FROM LinkToStatCis.Kraje"); }));
+
+    expectRefused(pub, "INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) VALUES ('800101', '1234', 'A', 'B', true)");
+    expectRefused(pub, "DELETE FROM OcU");
+    expectRefused(pub, "CREATE TABLE mine (x int)");
+    expectRefused(pub, callWithNulls(admin, "sp_RA_TP"));
+    expectRefused(pub, callWithNulls(admin, "sp_CreateNewUser"));
+    expectAllowed(pub, callWithNulls(admin, "GetObcan"));
+    expectAllowed(pub, "SELECT RC('800101', '1234')");
+}
+
+TEST(Users, AdminMakesUsersWithAndWithoutEditingRights) {
+    const fs::path dict = organisation("made-users");
+    db::Connection admin = cluster().admin(dict);
+    admin.runScript(R"sql(
+        INSERT INTO PSD (RC1, RC2, ObdOd) VALUES ('700101', '0001', '2010-09-01');
+        INSERT INTO OcU (KodObce) VALUES ('999999');
+        INSERT INTO CastiObc (IdCObce, NazCObce) VALUES ('0001', 'Stred');
+        INSERT INTO Ulice (IdUlica, NazUlica, IdCObce) VALUES ('0001', 'Hlavná', '0001');
+        INSERT INTO Adresy (IdObce, IdCObce, CisDomu, IdUlice, CisOrien) VALUES ('999999', '0001', 10, '0001', 3);
+    )sql");
+    const std::string editor = uniqueName("editor"), reader = uniqueName("reader");
+    const std::string password = "Pw-" + editor;
+
+    db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
+    adm.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {editor, password});
+    adm.execute("SELECT sp_CreateNewUser($1, $2, false, true, false)", {reader, password});
+    // Admin writes the register itself too
+    EXPECT_FALSE(errorOf([&] { adm.execute("UPDATE PSD SET Poznamka = 'admin'"); }));
+
+    db::Connection ed = login(dict, editor, password);
+    EXPECT_FALSE(errorOf([&] {
+        ed.execute("INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) VALUES ('800101', '1234', 'Nová', 'Eva', true)");
+    }));
+    // PSD has no table-wide update right: its columns carry it
+    EXPECT_FALSE(errorOf([&] { ed.execute("UPDATE PSD SET Poznamka = 'zmena' WHERE RC1 = '700101'"); }));
+    EXPECT_FALSE(errorOf([&] { ed.execute("CREATE TABLE own_notes (x int); DROP TABLE own_notes"); }));
+    // a whole event through the procedures, their building blocks and the tables' rules
+    EXPECT_FALSE(errorOf([&] {
+        ed.execute("INSERT INTO TP (RC1, RC2, IdAdresa) VALUES ('800101', '1234', 1)");
+        ed.execute("SELECT sp_RA_Umrtie('800101', '1234', '2024-07-01', 'Trnava')");
+    }));
+    EXPECT_EQ(ed.execute("SELECT 1 FROM VyradUM WHERE RC1 = '800101'").rows(), 1);
+    expectAllowed(ed, callWithNulls(admin, "sp_RA_TP"));
+    expectAllowed(ed, callWithNulls(admin, "GetObcan"));
+    expectRefused(ed, "SELECT sp_CreateNewUser('x', 'y', false, false, false)");
+    expectRefused(ed, "SELECT sp_UpdateUser('Public', true, false, false)");
+
+    db::Connection rd = login(dict, reader, password);
+    EXPECT_FALSE(errorOf([&] { rd.execute("SELECT * FROM Osoby"); }));
+    expectRefused(rd, "INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) VALUES ('800102', '1234', 'A', 'B', true)");
+    expectRefused(rd, "UPDATE PSD SET Poznamka = 'nie'");
+    expectRefused(rd, callWithNulls(admin, "sp_RA_TP"));
+    expectAllowed(rd, callWithNulls(admin, "GetObcan"));
+
+    // GetUser tells the client who is logged in and with what rights
+    const db::Result me = ed.execute("SELECT v.ispower, v.isbackup, v.isadmin FROM v_Users v WHERE v.name = $1", {editor});
+    ASSERT_EQ(me.rows(), 1);
+    EXPECT_EQ(me.text(0, 0), "t");
+    EXPECT_EQ(me.text(0, 1), "t");
+    EXPECT_EQ(me.text(0, 2), "f");
+}
+
+TEST(Users, DisabledUserIsRefusedUntilEnabled) {
+    const fs::path dict = organisation("disabled");
+    db::Connection admin = cluster().admin(dict);
+    const std::string user = uniqueName("off"), password = "Pw-" + user;
+    admin.execute("SELECT sp_CreateNewUser($1, $2, true, false, true)", {user, password});
+    EXPECT_EQ(loginCode(dict, user, password), 7113);
+    admin.execute("SELECT sp_UpdateUser($1, true, false, false)", {user});
+    EXPECT_EQ(loginCode(dict, user, password), 0);
+    admin.execute("SELECT sp_UpdateUser($1, true, false, true)", {user});
+    EXPECT_EQ(loginCode(dict, user, password), 7113);
+}
+
+TEST(Users, OneOrganisationsUserStaysOutOfAnothersDatabase) {
+    const fs::path a = organisation("org-a"), b = organisation("org-b");
+    const std::string user = uniqueName("clerk"), password = "Pw-" + user;
+    cluster().admin(a).execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {user, password});
+
+    EXPECT_EQ(loginCode(a, user, password), 0);
+    EXPECT_EQ(loginCode(b, user, password), 7078);
+    // the register's own accounts enter both
+    for (const fs::path& d : {a, b}) {
+        EXPECT_EQ(loginCode(d, "Public", cluster().secrets().publicPassword), 0) << d;
+        EXPECT_EQ(loginCode(d, "Admin", cluster().secrets().adminInitialPassword), 0) << d;
+    }
+    // b's administrator neither sees nor changes a's user
+    db::Connection adminB = cluster().admin(b);
+    EXPECT_EQ(adminB.execute("SELECT 1 FROM v_Users WHERE name = $1", {user}).rows(), 0);
+    const auto e = errorOf([&] { adminB.execute("SELECT sp_UpdateUser($1, false, false, true)", {user}); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->nativeCode(), 2551);
+    EXPECT_EQ(loginCode(a, user, password), 0);
+
+    // a copy of a's dictionary admits a's users, as its source does
+    const fs::path copy = cluster().freshFolder("org-a-copy") / "RObyv.add";
+    db::CopyDictionary(cluster().local(), a, copy, cluster().secrets());
+    EXPECT_EQ(loginCode(copy, user, password), 0);
+    EXPECT_EQ(loginCode(copy, "Public", cluster().secrets().publicPassword), 0);
+}
+
+TEST(Users, LoginsDisabledRefusesAllButTheAdministrator) {
+    const fs::path dict = organisation("logins-disabled");
+    cluster().admin(dict).execute("SELECT system.sp_modifydatabase('Logins_Disabled', 'True')");
+    EXPECT_EQ(loginCode(dict, "Public", cluster().secrets().publicPassword), 7113);
+    EXPECT_EQ(loginCode(dict, "Admin", cluster().secrets().adminInitialPassword), 7113);
+    EXPECT_EQ(loginCode(dict, db::kAdminUser, cluster().secrets().adminPassword), 0);
+    cluster().admin(dict).execute("SELECT system.sp_modifydatabase('Logins_Disabled', 'False')");
+    EXPECT_EQ(loginCode(dict, "Public", cluster().secrets().publicPassword), 0);
+}
+
+TEST(Users, PasswordNeverInAnErrorOrTheServerLog) {
+    const fs::path dict = organisation("secret");
+    db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
+    const std::string user = uniqueName("Secret O'Hara; x"), password = "Tajne-" + uniqueName("heslo");
+    adm.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password});
+    EXPECT_EQ(loginCode(dict, user, password), 0);
+
+    // the same name again fails, whether the password comes as a parameter or in the statement
+    const std::string literal =
+        "SELECT sp_CreateNewUser(" + sqlLiteral(user) + ", " + sqlLiteral(password) + ", false, false, false)";
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { adm.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password}); },
+             [&] { adm.execute(literal); }}) {
+        const auto e = errorOf(call);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(std::string(e->what()).find(password), std::string::npos) << e->what();
+    }
+    // a statement of the procedure's own that fails (a reserved name) says nothing of it either
+    const auto reserved = errorOf([&] { adm.execute("SELECT sp_CreateNewUser('pg_x', $1, false, false, false)", {password}); });
+    ASSERT_TRUE(reserved);
+    EXPECT_EQ(std::string(reserved->what()).find(password), std::string::npos) << reserved->what();
+    EXPECT_EQ(serverLog().find(password), std::string::npos);
+}
+
+TEST(Users, TwoDesksMakingOneNameInTwoCasesGetOneUser) {
+    const fs::path dict = organisation("two-desks");
+    const std::string name = uniqueName("desk");
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    db::Connection a = cluster().admin(dict), b = cluster().admin(dict), watch = cluster().admin(dict);
+    const std::string bPid(b.execute("SELECT pg_backend_pid()").text(0, 0));
+
+    a.execute("BEGIN");
+    a.execute("SELECT sp_CreateNewUser($1, 'Pw-a', false, false, false)", {name});
+    auto second = std::async(std::launch::async, [&] {
+        return errorOf([&] { b.execute("SELECT sp_CreateNewUser($1, 'Pw-b', false, false, false)", {upper}); });
+    });
+    // the second desk waits for the first before it looks at the names
+    for (int i = 0; i < 500; ++i) {
+        if (watch.execute("SELECT 1 FROM pg_stat_activity WHERE pid = $1 AND wait_event_type = 'Lock'", {bPid}).rows())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    a.execute("COMMIT");
+    const auto e = second.get();
+    ASSERT_TRUE(e) << "both were made";
+    EXPECT_EQ(e->sqlState(), "42710") << e->what();
+    EXPECT_EQ(watch.execute("SELECT 1 FROM v_Users WHERE upper(name) = $1", {upper}).rows(), 1);
+}
+
+// --- the login lockout ---
+
+TEST(Lockout, FailedLoginsInARowLockTheAccountUntilTheAdministratorUnlocksIt) {
+    const fs::path dict = organisation("lockout");
+    db::Connection admin = cluster().admin(dict);
+    const std::string user = uniqueName("locked"), other = uniqueName("bystander");
+    const std::string password = "Pw-" + user;
+    admin.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {user, password});
+    admin.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {other, password});
+
+    // a good login in between starts the count again
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(loginCode(dict, user, "wrong"), 7078);
+    EXPECT_EQ(loginCode(dict, user, password), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(loginCode(dict, user, "wrong"), 7078);
+    EXPECT_EQ(loginCode(dict, user, password), 0);
+
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(loginCode(dict, user, "wrong"), 7078);
+    const auto locked = errorOf([&] { login(dict, user, password); });
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->clientCode(), 7113) << locked->what();
+    EXPECT_NE(std::string(locked->what()).find("account is locked"), std::string::npos) << locked->what();
+    EXPECT_EQ(loginCode(dict, other, password), 0);
+
+    // the lock is kept on disk
+    const db::LocalServer server = cluster().local().local();
+    server.stop();
+    server.ensureRunning(cluster().secrets().adminPassword);
+    EXPECT_EQ(loginCode(dict, user, password), 7113);
+
+    // enabling the user through the user procedure lifts the lock
+    login(dict, "Admin", cluster().secrets().adminInitialPassword)
+        .execute("SELECT sp_UpdateUser($1, true, false, false)", {user});
+    EXPECT_EQ(loginCode(dict, user, password), 0);
+}
+
+TEST(Lockout, AdministratorUnlocksThroughTheDocumentedFunction) {
+    const fs::path dict = organisation("lockout-fn");
+    db::Connection admin = cluster().admin(dict);
+    const std::string user = uniqueName("fn"), password = "Pw-" + user;
+    admin.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password});
+    for (int i = 0; i < 5; ++i) loginCode(dict, user, "wrong");
+    EXPECT_EQ(loginCode(dict, user, password), 7113);
+    EXPECT_EQ(admin.execute("SELECT locked, failures FROM system.lockout_status() WHERE role = $1::regrole",
+                            {"\"" + user + "\""}).text(0, 0), "t");
+    EXPECT_EQ(admin.execute("SELECT system.lockout_unlock($1::regrole)", {"\"" + user + "\""}).text(0, 0), "t");
+    EXPECT_EQ(loginCode(dict, user, password), 0);
+    // nobody else may read or lift locks
+    db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
+    expectRefused(adm, "SELECT * FROM system.lockout_status()");
+    expectRefused(adm, "SELECT system.lockout_unlock(1)");
+}
+
+TEST(Lockout, WrongPasswordsAtOnceAreAllCounted) {
+    const fs::path dict = organisation("lockout-at-once");
+    db::Connection admin = cluster().admin(dict);
+    const std::string user = uniqueName("rush"), password = "Pw-" + user;
+    admin.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password});
+    std::vector<std::future<int>> tries;
+    for (int i = 0; i < 8; ++i)
+        tries.push_back(std::async(std::launch::async, [&] { return loginCode(dict, user, "wrong"); }));
+    for (auto& t : tries) EXPECT_EQ(t.get(), 7078);
+    const db::Result st =
+        admin.execute("SELECT failures, locked FROM system.lockout_status() WHERE role = $1::regrole", {"\"" + user + "\""});
+    ASSERT_EQ(st.rows(), 1);
+    EXPECT_EQ(st.text(0, 0), "8");
+    EXPECT_EQ(st.text(0, 1), "t");
+}
+
+TEST(Lockout, TheServersAdministratorIsNeverLocked) {
+    const fs::path dict = organisation("lockout-adssys");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(loginCode(dict, db::kAdminUser, "wrong"), 7078);
+    EXPECT_EQ(loginCode(dict, db::kAdminUser, cluster().secrets().adminPassword), 0);
+}
