@@ -140,10 +140,21 @@ DROP VIEW v_TlacObyv512_All;
 DROP TABLE OcU_v12;
 
 -- Procedures -----------------------------------------------------------------
+DROP FUNCTION EmptyTables;
+--@include population-db/04-procedures/70-administration.sql EmptyTables
 DROP FUNCTION sp_RA_Narodenie;
 --@include population-db/04-procedures/10-events.sql sp_RA_Narodenie
+DROP FUNCTION sp_RA_ZrusenieTP;
+--@include population-db/04-procedures/40-permanent.sql sp_RA_ZrusenieTP
 DROP FUNCTION sp_Udrzba_Osoby;
 --@include population-db/04-procedures/10-events.sql sp_Udrzba_Osoby
+
+-- Rights: the register's list of rights as the creator writes it, applied by
+-- the creator's own function; what the database had is granted again, and
+-- the objects made above get theirs.
+DELETE FROM system.rights;
+--@include population-db/05-users/30-rights.sql rights
+--@include population-db/05-users/30-rights.sql grant_rights
 
 -- Version, last: the database says 1.3 only when everything above is done.
 --@include population-db/01-tables/00-properties.sql version

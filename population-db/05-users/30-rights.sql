@@ -16,6 +16,7 @@ CREATE TABLE system.rights (
 );
 REVOKE ALL ON system.rights FROM PUBLIC;
 
+-- @begin rights
 WITH
 tables(name) AS (VALUES
     ('OcU'), ('Ulice'), ('CastiObc'), ('Budovy'), ('Adresy'), ('TP'), ('VyradUM'), ('PP'), ('Osoby'),
@@ -78,6 +79,7 @@ UNION ALL SELECT 'link', 'LinkToStatCis', 'PUBLIC', 'USAGE'
 UNION ALL SELECT 'link', 'LinkToStatCis', 'DB:Admin', 'USAGE'
 -- the views' helpers run with the views' readers
 UNION ALL SELECT 'support', 'Zastupca_Text', 'PUBLIC', 'EXECUTE';
+-- @end rights
 
 -- Applies system.rights. Every listed object must exist (a missing one fails
 -- the whole step, naming it); each kind's rights go out in few statements.
@@ -167,4 +169,6 @@ LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee) END
 $$;
 
+-- @begin grant_rights
 SELECT system.grant_rights();
+-- @end grant_rights
