@@ -185,7 +185,8 @@ const std::vector<PointProbe> kPointViews = {
 };
 
 // What a session reads first, each in a new session.
-const std::vector<std::string> kFirstReads = {"v_TP", "v_TlacTP", "v_Adresy", "v_Karta_Budovy"};
+// v_RO_Osoby reads no code list: the difference is the link's connection.
+const std::vector<std::string> kFirstReads = {"v_RO_Osoby", "v_TP", "v_TlacTP", "v_Adresy", "v_Karta_Budovy"};
 constexpr int kFirstReadSessions = 5;
 
 std::string Join(const std::vector<std::string>& v, const std::string& sep) {
@@ -500,6 +501,7 @@ int main(int argc, char** argv) {
         // view, none for a fixed number of function calls)
         std::vector<std::pair<double, std::string>> worst;
         for (const auto& p : probes) {
+            if (!o.full) break;
             std::printf("%-34s", p.name.c_str());
             for (const auto& r : results) {
                 const Measure& m = r.measures.at(p.name);
@@ -554,7 +556,7 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
         for (const auto& p : probes)
-            if (lastRes.measures.at(p.name).note == "missing") std::cout << "skipped, not in the database: " << p.object << "\n";
+            if (o.full && lastRes.measures.at(p.name).note == "missing") std::cout << "skipped, not in the database: " << p.object << "\n";
 
         // Plans of the worst ------------------------------------------------------
         std::sort(worst.begin(), worst.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

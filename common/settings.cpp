@@ -7,6 +7,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
@@ -110,6 +111,12 @@ ServerSettings ServerSettings::load() {
     s.port = Trim(ini.value("Server", "Port", ""));
     s.sslMode = Trim(ini.value("Server", "SSLMode", "require"));
     s.sslRootCert = Trim(ini.value("Server", "SSLRootCert", ""));
+    try {
+        if (const auto m = ini.value("Server", "MaxConnections"); m && !Trim(*m).empty())
+            s.maxConnections = std::clamp(std::stoi(Trim(*m)), 20, 10000);
+    } catch (const std::logic_error&) {
+        // not a number: the default stays
+    }
     return s;
 }
 

@@ -45,6 +45,11 @@ std::filesystem::path ResolveAlias(const std::string& alias);
 
 enum class ServerKind { Local = 0, Remote = 1 };
 
+// Connections the local server admits unless section Server of ads.ini sets
+// MaxConnections: 200 client sessions, each with the second connection its
+// reads of the code lists open through the link, and room for the tools.
+inline constexpr int kDefaultMaxConnections = 450;
+
 // Section Server of ads.ini, with the environment overrides of the tools.
 struct ServerSettings {
     std::filesystem::path localDirectory;  // the local server's cluster directory
@@ -52,6 +57,7 @@ struct ServerSettings {
     std::string port;
     std::string sslMode = "require";
     std::string sslRootCert;
+    int maxConnections = kDefaultMaxConnections;  // the local server's (MaxConnections)
 
     static ServerSettings load();
 };

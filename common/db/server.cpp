@@ -170,7 +170,8 @@ void LocalServer::initialise(const std::string& adminPassword) const {
          << "port = " << port_ << "\n"
          << "unix_socket_directories = " << quoteConf(socket.string()) << "\n"
          << "unix_socket_permissions = 0700\n"
-         << "password_encryption = 'scram-sha-256'\n";
+         << "password_encryption = 'scram-sha-256'\n"
+         << "max_connections = " << options_.maxConnections << "\n";
     for (const auto& line : options_.extraConfig) conf << line << "\n";
     conf.close();
     if (!conf) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
@@ -219,7 +220,8 @@ void LocalServer::start() const {
         giveTo(socket, account);
     }
     const ProcessResult r = RunProcess({(binDirectory() / "pg_ctl").string(), "start", "-w", "-t", "120", "-s", "-D",
-                                        dataDirectory().string(), "-l", logFile().string()},
+                                        dataDirectory().string(), "-l", logFile().string(), "-o",
+                                        "-c max_connections=" + std::to_string(options_.maxConnections)},
                                        account);
     checkRun(r, "Databázový server sa nepodarilo spustiť (" + logFile().string() + ")");
 }

@@ -20,6 +20,7 @@ public:
     struct Options {
         std::vector<std::string> extraConfig;  // postgresql.conf lines added at initialisation
         int port = 0;  // 0: the port recorded at initialisation, else 5432
+        int maxConnections = kDefaultMaxConnections;  // given at every start, so a change takes effect then
     };
 
     explicit LocalServer(std::filesystem::path directory);
@@ -63,7 +64,9 @@ public:
 
     ServerKind kind() const noexcept { return kind_; }
     const ServerSettings& settings() const noexcept { return settings_; }
-    LocalServer local() const { return LocalServer(settings_.localDirectory); }
+    LocalServer local() const {
+        return LocalServer(settings_.localDirectory, {{}, 0, settings_.maxConnections});
+    }
 
     // Starts the local server on demand; nothing for a remote one.
     void prepare(const std::string& adminPassword) const;

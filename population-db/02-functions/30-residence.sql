@@ -43,38 +43,39 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
 $$;
 
 -- Name and address of a legal representative, as printed on the forms:
--- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec"; empty when the
--- person has no residence. The one place that builds this text: udf_Zastupca
--- returns it, and v_TlacTP, v_TlacPP and v_TlacZP join it LATERAL.
+-- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec", for every
+-- person with a residence. The one place that builds this text: udf_Zastupca
+-- reads one person's row of it; v_TlacTP, v_TlacPP and v_TlacZP join it by the
+-- representative's birth number. A person without a residence has no row, and
+-- the text is then empty.
 -- The residence is the one v_TP_PP_cTP_Dist lists for the person: the
 -- permanent one; else the temporary one, unless Osoby says permanent; else the
 -- foreigner's one, unless Osoby says any residence. With consistent flags there
--- is one at most; otherwise this order decides.
--- One row always. A single SQL query, STABLE and not STRICT, so that the
--- planner inlines it into a view and joins it for all rows at once; the
--- municipality's name is looked up by its key through the link (for many rows
--- the few distinct keys are cached), and not at all without an address.
--- Granted to everyone: it only reads with the caller's own rights.
-CREATE FUNCTION Zastupca_Text(p_RC1 char(6), p_RC2 char(4))
-RETURNS TABLE (Zastupca bpchar)
+-- is one at most; otherwise this order decides. (The residence tables refer to
+-- Osoby, so every residence has its person.)
+-- A single SQL query, STABLE and not STRICT, so that the planner inlines it
+-- and joins it like a view: by index for one person, at once for a whole
+-- list. The municipality's name is looked up by its key through the link (the
+-- few distinct keys of a list are cached), and not at all without an address.
+-- Granted to everyone: it reads with the caller's own rights.
+CREATE FUNCTION Zastupcovia()
+RETURNS TABLE (RC1 char(6), RC2 char(4), Zastupca bpchar)
 LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
-    SELECT CASE WHEN rt.RC1 IS NULL AND rp.RC1 IS NULL AND rf.RC1 IS NULL THEN ''
-                ELSE btrim(CeleMeno(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, 0)) || ', ' || btrim(
-                     CASE WHEN btrim(rx.NazUlica) <> ''
-                          THEN btrim(Ul_cDomu_cOrien(rx.NazUlica, rx.CisDomu, cOr_Zn(rx.CisOrien, rx.CisOrienZn)))
-                               || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                          WHEN btrim(rx.NazCObce) <> ''
-                          THEN btrim(rx.NazCObce) || ' ' || coalesce(rx.CisDomu::text, '')
-                               || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
-                          ELSE rx.Obec || ' ' || coalesce(rx.CisDomu::text, '') || rx.Sep || rx.PSC
-                     END)
-           END::bpchar
-      FROM (SELECT p_RC1 AS RC1, p_RC2 AS RC2) rk
-      LEFT JOIN Osoby ro ON ro.RC1 = rk.RC1 AND ro.RC2 = rk.RC2
-      LEFT JOIN TP rt ON rt.RC1 = rk.RC1 AND rt.RC2 = rk.RC2
-      LEFT JOIN PP rp ON rp.RC1 = rk.RC1 AND rp.RC2 = rk.RC2
+    SELECT ro.RC1, ro.RC2,
+           (btrim(CeleMeno(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, 0)) || ', ' || btrim(
+                CASE WHEN btrim(rx.NazUlica) <> ''
+                     THEN btrim(Ul_cDomu_cOrien(rx.NazUlica, rx.CisDomu, cOr_Zn(rx.CisOrien, rx.CisOrienZn)))
+                          || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
+                     WHEN btrim(rx.NazCObce) <> ''
+                     THEN btrim(rx.NazCObce) || ' ' || coalesce(rx.CisDomu::text, '')
+                          || rx.Sep || ' ' || rx.PSC || '  ' || rx.Obec
+                     ELSE rx.Obec || ' ' || coalesce(rx.CisDomu::text, '') || rx.Sep || rx.PSC
+                END))::bpchar
+      FROM Osoby ro
+      LEFT JOIN TP rt ON rt.RC1 = ro.RC1 AND rt.RC2 = ro.RC2
+      LEFT JOIN PP rp ON rp.RC1 = ro.RC1 AND rp.RC2 = ro.RC2
                      AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-      LEFT JOIN cTP rf ON rf.RC1 = rk.RC1 AND rf.RC2 = rk.RC2
+      LEFT JOIN cTP rf ON rf.RC1 = ro.RC1 AND rf.RC2 = ro.RC2
                       AND rt.RC1 IS NULL AND rp.RC1 IS NULL
                       AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
       LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
@@ -91,13 +92,14 @@ LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
                  coalesce(btrim(ra.PSC), '') AS PSC,
                  CASE WHEN btrim(ra.PSC) <> '' THEN ',' ELSE '' END AS Sep,
                  coalesce(btrim(rob.NazPlS), '') AS Obec) rx
+     WHERE rt.RC1 IS NOT NULL OR rp.RC1 IS NOT NULL OR rf.RC1 IS NOT NULL
 $$;
-GRANT EXECUTE ON FUNCTION Zastupca_Text(char, char) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION Zastupcovia() TO PUBLIC;
 
 CREATE FUNCTION udf_Zastupca(p_RC1 char(6), p_RC2 char(4))
 RETURNS char(100)
 LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
-    SELECT z.Zastupca FROM Zastupca_Text(p_RC1, p_RC2) z
+    SELECT coalesce((SELECT z.Zastupca FROM Zastupcovia() z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2), '')
 $$;
 
 -- Oldest resident of a flat (earliest date of birth; then by name and birth

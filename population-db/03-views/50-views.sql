@@ -196,7 +196,7 @@ SELECT ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj,
        coalesce(fa.NazUlica, '') AS NazUlica,
        coalesce(ve.Vchody, '') AS CisOrien,
        b.DrStavby, b.VlastnikR1, b.VlastnikR2, b.VlastnikR3, b.D_Ozn,
-       coalesce(ku.NazSkS, '') AS KUNazov,
+       coalesce(fa.KUNazov, '') AS KUNazov,
        b.Parcely, b.C_Rozhod, b.D_Rozhod, b.V_Rozhod, b.Zm_CisDomu, b.CisDomuPrev,
        b.C_Kolaud, b.D_Kolaud, b.V_Kolaud, b.Pozn
   FROM Budovy b
@@ -207,14 +207,16 @@ SELECT ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj,
                        LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = o.IdOkres
                        LEFT JOIN LinkToStatCis.Kraje kr ON kr.IdKraj = o.IdKraj
                       WHERE o.IdObce = b.IdObce LIMIT 1) ob ON true
+  -- the area looked up by the address's own key, whose statistics let the
+  -- lookups of a whole list be cached
   LEFT JOIN (SELECT DISTINCT ON (a.IdCObce, a.CisDomu)
-                    a.IdCObce, a.CisDomu, coalesce(u.NazUlica, '') AS NazUlica, a.IdKU
+                    a.IdCObce, a.CisDomu, coalesce(u.NazUlica, '') AS NazUlica, ku.NazSkS AS KUNazov
                FROM Adresy a
                LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
+               LEFT JOIN LATERAL (SELECT k.NazSkS FROM LinkToStatCis.KatUz k
+                                   WHERE k.IdKU = a.IdKU LIMIT 1) ku ON true
               ORDER BY a.IdCObce, a.CisDomu, a.CisOrien, a.CisOrienZn, a.IdAdresa) fa
          ON fa.IdCObce = b.IdCObce AND fa.CisDomu = b.CisDomu
-  LEFT JOIN LATERAL (SELECT k.NazSkS FROM LinkToStatCis.KatUz k
-                      WHERE k.IdKU = fa.IdKU LIMIT 1) ku ON true
   LEFT JOIN (SELECT a.IdCObce, a.CisDomu,
                     string_agg(a.CisOrien::text || coalesce(btrim(a.CisOrienZn), ''), ', '
                                ORDER BY a.CisOrien::text, coalesce(btrim(a.CisOrienZn), '')) AS Vchody
@@ -247,8 +249,11 @@ SELECT o.KodObce, o.vObci,
        d.PSC AS ObecPSC
   FROM OcU o
   LEFT JOIN v_Adresy a ON a.IdAdresa = o.IdAdresa
-  LEFT JOIN v_StatCis_Obce_Detail d ON d.IdObce = o.KodObce
-  LEFT JOIN LinkToStatCis.skoly s ON s.KodSko = o.KodSkoZ;
+  -- by key, as in v_Adresy; a school code may repeat, so every match stays (OFFSET 0)
+  LEFT JOIN LATERAL (SELECT * FROM v_StatCis_Obce_Detail od
+                      WHERE od.IdObce = o.KodObce LIMIT 1) d ON true
+  LEFT JOIN LATERAL (SELECT sk.SNazov, sk.Nazov FROM LinkToStatCis.skoly sk
+                      WHERE sk.KodSko = o.KodSkoZ OFFSET 0) s ON true;
 -- @end v_OcU
 
 

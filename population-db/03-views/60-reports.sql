@@ -9,7 +9,7 @@
 -- (SELECT OcU_Obec()) is computed once per query, not once per row: the
 -- function reads the code lists through the link.
 -- The legal representative (KodZastupca 1 the father, 2 the mother) is the text
--- of udf_Zastupca, joined from Zastupca_Text: an inlined set-based function, so
+-- of udf_Zastupca, joined from Zastupcovia: an inlined set-based function, so
 -- the planner joins the representatives of all rows at once instead of making
 -- a call per row, and the text is built in one place.
 -- The unions of distinct sources (v_TlacObyv512_All, v_Hlasenie, v_Volici_Komun,
@@ -27,7 +27,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
        Titul(o.TitulPred, o.TitulZa) AS Titul,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.ZahrNar, o.Pohlavie, o.RodStav,
        o.Narodnost, o.COP, o.VydalOP, o.KodZastupca,
-       CASE WHEN o.KodZastupca IN (1, 2) THEN rz.Zastupca ELSE o.Zastupca END AS Zastupca,
+       CASE WHEN o.KodZastupca IN (1, 2) THEN coalesce(rz.Zastupca, '') ELSE o.Zastupca END AS Zastupca,
        o.DatUmr, o.MiestoUmr,
        t.RC1, t.RC2,
        rpad(t.RC1, 6) || '/' || btrim(t.RC2) AS RC,
@@ -69,9 +69,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PCD END AS PCD,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PSC END AS PSC) m
   -- the legal representative, joined for all rows at once (see the header)
-  CROSS JOIN LATERAL Zastupca_Text(
-      CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END,
-      CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END) rz;
+  LEFT JOIN Zastupcovia() rz
+         ON rz.RC1 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END
+        AND rz.RC2 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END;
 
 CREATE VIEW v_TlacPP AS
 SELECT o.Priezv, o.Meno, o.Rodeny,
@@ -80,7 +80,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
        Titul(o.TitulPred, o.TitulZa) AS Titul,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.Pohlavie, o.RodStav, o.Narodnost,
        o.COP, o.VydalOP, o.KodZastupca,
-       CASE WHEN o.KodZastupca IN (1, 2) THEN rz.Zastupca ELSE o.Zastupca END AS Zastupca,
+       CASE WHEN o.KodZastupca IN (1, 2) THEN coalesce(rz.Zastupca, '') ELSE o.Zastupca END AS Zastupca,
        o.DatUmr, o.MiestoUmr,
        p.RC1, p.RC2,
        rpad(p.RC1, 6) || '/' || btrim(p.RC2) AS RC,
@@ -98,9 +98,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   LEFT JOIN Osoby o ON o.RC1 = p.RC1 AND o.RC2 = p.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa
   -- the legal representative, joined for all rows at once (see the header)
-  CROSS JOIN LATERAL Zastupca_Text(
-      CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END,
-      CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END) rz;
+  LEFT JOIN Zastupcovia() rz
+         ON rz.RC1 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END
+        AND rz.RC2 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END;
 
 -- The place is abroad; the person's permanent residence follows it.
 CREATE VIEW v_TlacZP AS
@@ -110,7 +110,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
        Titul(o.TitulPred, o.TitulZa) AS Titul,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.Pohlavie, o.RodStav, o.Narodnost,
        o.COP, o.VydalOP, o.KodZastupca,
-       CASE WHEN o.KodZastupca IN (1, 2) THEN rz.Zastupca ELSE o.Zastupca END AS Zastupca,
+       CASE WHEN o.KodZastupca IN (1, 2) THEN coalesce(rz.Zastupca, '') ELSE o.Zastupca END AS Zastupca,
        o.DatUmr, o.MiestoUmr,
        z.RC1, z.RC2,
        rpad(z.RC1, 6) || '/' || btrim(z.RC2) AS RC,
@@ -140,9 +140,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   LEFT JOIN TP t ON t.RC1 = z.RC1 AND t.RC2 = z.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
   -- the legal representative, joined for all rows at once (see the header)
-  CROSS JOIN LATERAL Zastupca_Text(
-      CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END,
-      CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END) rz;
+  LEFT JOIN Zastupcovia() rz
+         ON rz.RC1 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END
+        AND rz.RC2 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END;
 
 CREATE VIEW v_TlacVyradUM AS
 SELECT v.Priezv, v.Meno, v.Rodeny,

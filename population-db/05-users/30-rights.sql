@@ -4,10 +4,7 @@
 -- Run again (after objects were added to the list) it gives the same result.
 
 CREATE TABLE system.rights (
-    -- support: a routine of the implementation that callers of the listed
-    -- objects need (a building block of the procedures, a view's helper);
-    -- granted where it exists, since it is no object of the register's own
-    kind      text NOT NULL CHECK (kind IN ('table', 'view', 'procedure', 'function', 'link', 'support')),
+    kind      text NOT NULL CHECK (kind IN ('table', 'view', 'procedure', 'function', 'link')),
     name      text NOT NULL,   -- as spelled by the register; stored unquoted, so in lower case
     grantee   text NOT NULL,   -- a role, or PUBLIC for every user of the database (DB:Public)
     privilege text NOT NULL,   -- SELECT, INSERT, UPDATE, DELETE, ALL, EXECUTE,
@@ -76,9 +73,7 @@ UNION ALL SELECT 'function', name, 'PUBLIC', 'EXECUTE' FROM functions
 UNION ALL SELECT 'function', name, 'Public', 'EXECUTE WITH GRANT OPTION' FROM functions
 UNION ALL SELECT 'function', name, 'DB:Admin', 'EXECUTE' FROM functions
 UNION ALL SELECT 'link', 'LinkToStatCis', 'PUBLIC', 'USAGE'
-UNION ALL SELECT 'link', 'LinkToStatCis', 'DB:Admin', 'USAGE'
--- the views' helpers run with the views' readers
-UNION ALL SELECT 'support', 'Zastupca_Text', 'PUBLIC', 'EXECUTE';
+UNION ALL SELECT 'link', 'LinkToStatCis', 'DB:Admin', 'USAGE';
 -- @end rights
 
 -- Applies system.rights. Every listed object must exist (a missing one fails
@@ -92,7 +87,7 @@ DECLARE
 BEGIN
     SELECT string_agg(DISTINCT r.name, ', ') INTO missing
       FROM system.rights r
-     WHERE r.kind <> 'support' AND CASE r.kind
+     WHERE CASE r.kind
              WHEN 'table' THEN to_regclass('public.' || quote_ident(lower(r.name))) IS NULL
              WHEN 'view' THEN to_regclass('public.' || quote_ident(lower(r.name))) IS NULL
              WHEN 'link' THEN NOT EXISTS (SELECT FROM pg_foreign_server s WHERE s.srvname = lower(r.name))
@@ -103,11 +98,23 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = '42704', MESSAGE = format('Objekty pre práva chýbajú: %s', missing);
     END IF;
 
-    -- What PostgreSQL grants by itself is closed first: the list is the whole model.
+    -- What PostgreSQL grants by itself is closed first, and the register's
+    -- objects get only what the list gives them. A helper routine outside the
+    -- list keeps the grant its own script gives it beside its definition (a
+    -- view's helper is its readers' to run); one never granted is closed.
     REVOKE ALL ON SCHEMA public FROM PUBLIC;
     REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC;
     REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM PUBLIC;
-    REVOKE ALL ON ALL ROUTINES IN SCHEMA public FROM PUBLIC;
+    FOR g IN
+        SELECT p.oid::regprocedure AS routine
+          FROM pg_proc p
+         WHERE p.pronamespace = 'public'::regnamespace
+           AND (p.proacl IS NULL OR lower(p.proname) IN (SELECT lower(r.name) FROM system.rights r))
+           AND NOT EXISTS (SELECT FROM pg_depend d   -- extensions keep their own
+                            WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')
+    LOOP
+        EXECUTE format('REVOKE ALL ON ROUTINE %s FROM PUBLIC', g.routine);
+    END LOOP;
     ALTER DEFAULT PRIVILEGES FOR ROLE "Power", "Admin", "Public", "DB:Admin" REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
 
     -- reading needs the schema; Power (and DB:Admin) may create tables, views,
@@ -145,7 +152,7 @@ BEGIN
         SELECT r.grantee, r.privilege, string_agg(p.oid::regprocedure::text, ', ') AS objects
           FROM system.rights r
           JOIN pg_proc p ON p.pronamespace = 'public'::regnamespace AND p.proname = lower(r.name)
-         WHERE r.kind IN ('procedure', 'function', 'support')
+         WHERE r.kind IN ('procedure', 'function')
          GROUP BY r.grantee, r.privilege
     LOOP
         EXECUTE format('GRANT %s ON ROUTINE %s TO %s',

@@ -86,7 +86,7 @@ TestCluster::TestCluster() : secrets_(Secrets::shippedDefaults()) {
     const db::LocalServer srv(server, {{"fsync = off", "synchronous_commit = off", "full_page_writes = off",
                                         "listen_addresses = '127.0.0.1'", "ssl = on",
                                         "ssl_cert_file = '" + crt.string() + "'",
-                                        "ssl_key_file = '" + key.string() + "'", "max_connections = 200"},
+                                        "ssl_key_file = '" + key.string() + "'"},
                                        port_});
     srv.ensureRunning(secrets_.adminPassword);
 }

@@ -300,9 +300,9 @@ END $$;
 -- How a link's connections behave. Each session that reads through a link
 -- holds one connection to the linked database, kept between its transactions
 -- (keep_connections), because opening it costs more than a clerk's whole read
--- of a person. The linked side ends it once it has been idle for a minute
--- (idle_session_timeout there), so an idle desk does not hold a server
--- connection; the next read opens it again without an error.
+-- of a person. The linked side ends it once it has been idle for five minutes
+-- (idle_session_timeout there), so a desk left idle does not hold a server
+-- connection; its next read opens the link again without an error.
 CREATE FUNCTION system.tune_link(alias text)
 RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
@@ -310,7 +310,7 @@ DECLARE
     opt record;
 BEGIN
     FOR opt IN SELECT * FROM (VALUES ('keep_connections', 'on'),
-                                     ('options', '-c idle_session_timeout=60s'),
+                                     ('options', '-c idle_session_timeout=5min'),
                                      ('fetch_size', '1000')) o(name, value)
     LOOP
         EXECUTE format('ALTER SERVER %I OPTIONS (%s %I %L)', lower(alias),

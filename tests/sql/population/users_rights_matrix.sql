@@ -1,7 +1,7 @@
 -- The grants of a created database, object by object, against the register's
 -- rights model written out here as data: every table, view, procedure and
 -- function with who may do what, and nothing granted beyond it.
-SELECT plan(4);
+SELECT plan(5);
 
 CREATE TEMP TABLE objects (kind text, name text);
 INSERT INTO objects
@@ -68,9 +68,6 @@ UNION ALL SELECT o.name, 'Power', 'EXECUTE' FROM objects o
 UNION ALL SELECT name, 'PUBLIC', 'EXECUTE' FROM lookups
 UNION ALL SELECT o.name, 'PUBLIC', 'EXECUTE' FROM objects o WHERE o.kind = 'function'
 UNION ALL SELECT o.name, 'Public', 'EXECUTE WITH GRANT OPTION' FROM objects o WHERE o.kind = 'function'
--- a routine of the implementation that the readers of the views need
-UNION ALL SELECT p.proname::text, 'PUBLIC', 'EXECUTE'
-            FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND p.proname = 'zastupca_text'
 -- the link, its schema, its tables
 UNION ALL SELECT 'server linktostatcis', g, 'USAGE' FROM unnest(ARRAY['PUBLIC', 'DB:Admin']) g
 UNION ALL SELECT 'schema linktostatcis', g, 'USAGE' FROM unnest(ARRAY['PUBLIC', 'DB:Admin']) g
@@ -99,7 +96,7 @@ acl(object, owner, acl) AS (
     UNION ALL
     SELECT p.proname::text, p.proowner, coalesce(p.proacl, acldefault('f', p.proowner))
       FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace
-       AND (p.tableoid, p.oid) NOT IN (SELECT * FROM extension_member)
+       AND p.proname IN (SELECT o.name FROM objects o)
     UNION ALL
     SELECT 'schema ' || n.nspname, n.nspowner, n.nspacl
       FROM pg_namespace n WHERE n.nspname IN ('public', 'linktostatcis')
@@ -117,6 +114,21 @@ SELECT acl.object,
 
 SELECT set_eq('SELECT * FROM actual', 'SELECT * FROM expected',
               'the grants are exactly the rights model');
+
+-- A routine outside the model is a helper of the implementation: it is open
+-- only where a view calls it (its readers run it), else to its owner alone.
+SELECT is_empty($$
+    SELECT p.oid::regprocedure::text
+      FROM pg_proc p, aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) e
+     WHERE p.pronamespace = 'public'::regnamespace
+       AND p.proname NOT IN (SELECT o.name FROM objects o)
+       AND e.grantee <> p.proowner
+       AND NOT EXISTS (SELECT FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                                                  AND d.deptype = 'e')
+       AND NOT EXISTS (SELECT FROM pg_depend d
+                        WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_proc'::regclass
+                          AND d.refobjid = p.oid)$$,
+    'outside the model only what the views call is open');
 
 -- the defaults of later objects stay closed
 SELECT is_empty($$SELECT 1 FROM pg_default_acl d, aclexplode(d.defaclacl) e
