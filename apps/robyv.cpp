@@ -5,9 +5,16 @@
 //   robyv version PATH [--conn 0|1]
 //   robyv upgrade PATH [--conn 0|1]
 //   robyv psql PATH [psql arguments...]
+//   robyv reinstall [--yes] [--dry-run]
+//   robyv empty [--yes]
+// The reinstallation tool's runs read RObyv.ini in ROBYV_HOME (else beside
+// the program), as the tool does.
 // Exit codes: 0 success, 1 failure, 2 usage.
 
+#include "console.h"
 #include "creation.h"
+#include "run.h"
+#include "tool_settings.h"
 #include "db/connection.h"
 #include "db/dictionary.h"
 #include "db/server.h"
@@ -37,13 +44,17 @@ int usage(const std::string& why) {
               << "       robyv create-codelist PATH [--conn 0|1]\n"
               << "       robyv version PATH [--conn 0|1]\n"
               << "       robyv upgrade PATH [--conn 0|1]\n"
-              << "       robyv psql PATH [psql arguments...]\n";
+              << "       robyv psql PATH [psql arguments...]\n"
+              << "       robyv reinstall [--yes] [--dry-run]   (RObyv.ini in ROBYV_HOME or beside robyv)\n"
+              << "       robyv empty [--yes]\n";
     return kUsage;
 }
 
 struct Parsed {
     std::vector<std::string> positional;
     ServerKind kind = ServerKind::Local;
+    bool yes = false;
+    bool dryRun = false;
 };
 
 // Positional arguments and --conn; anything else is a usage error.
@@ -57,6 +68,10 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, std::string& w
                 return std::nullopt;
             }
             p.kind = args[++i] == "1" ? ServerKind::Remote : ServerKind::Local;
+        } else if (a == "--yes") {
+            p.yes = true;
+        } else if (a == "--dry-run") {
+            p.dryRun = true;
         } else if (a.rfind("--", 0) == 0 || (a.size() > 1 && a[0] == '-')) {
             why = "unknown option " + a;
             return std::nullopt;
@@ -75,9 +90,14 @@ public:
         std::cout << "[" << row + 1 << "/" << creator_.rows.size() << "] " << creator_.rows[row].idleCaption
                   << (ok ? " ... OK" : " ... CHYBA") << std::endl;
     }
-    void memoLine(const std::string& line) override { std::cout << line << std::endl; }
-    void errorBox(const std::string&) override {}  // the memo line carries the same text
-    void failureDetail(const std::string& text) override { std::cerr << "server: " << text << std::endl; }
+    void logAdd(const std::string& line) override { std::cout << line << std::endl; }
+    void logReplaceLast(const std::string& line) override { logAdd(line); }
+    void logAppendLast(const std::string& text) override { logAdd(text); }
+    void logClear() override {}
+    void logDetail(const std::string& text) override { std::cerr << "server: " << text << std::endl; }
+    bool ask(const std::string&) override { return true; }
+    // the memo line carries the same text
+    void messageBox(BoxKind, const std::string&, const std::string&) override {}
 
 private:
     const wizard::CreatorDefinition& creator_;
@@ -133,6 +153,86 @@ int create(const Parsed& p, const wizard::CreatorDefinition& creator) {
     default:
         return kFailed;
     }
+}
+
+// The runs' settings as the tool reads them; the code lists, when missing,
+// are made by the creation engine itself (no window on a console).
+reinstall::RunContext toolContext() {
+    reinstall::ToolFiles files = reinstall::ToolFiles::forThisProgram();
+    reinstall::RObyvIni settings = reinstall::RObyvIni::read(files.robyvIni());
+    reinstall::RunContext context{std::move(files), settings, Secrets::load(), {}};
+    const Secrets secrets = context.secrets;
+    const ServerKind kind = settings.connType == 1 ? ServerKind::Remote : ServerKind::Local;
+    context.makeCodeLists = [secrets, kind](const std::string& path, RunObserver& ui) {
+        // the creation's rows and memo become lines of the run's log
+        struct Relay : wizard::CreationObserver {
+            RunObserver& to;
+            explicit Relay(RunObserver& t) : to(t) {}
+            void rowStarted(std::size_t) override {}
+            void rowFinished(std::size_t row, bool ok) override {
+                to.logAdd(wizard::CodeListCreator().rows[row].idleCaption + (ok ? "...[OK]" : "...[Chyba]"));
+            }
+            void logAdd(const std::string& l) override { to.logAdd(l); }
+            void logReplaceLast(const std::string& l) override { to.logReplaceLast(l); }
+            void logAppendLast(const std::string& t) override { to.logAppendLast(t); }
+            void logClear() override {}
+            void logDetail(const std::string& t) override { to.logDetail(t); }
+            bool ask(const std::string& q) override { return to.ask(q); }
+            void messageBox(BoxKind k, const std::string& t, const std::string& d) override { to.messageBox(k, t, d); }
+        } relay(ui);
+        wizard::RunCreation(wizard::CodeListCreator(), {path, kind, /*scriptsOnPath=*/true}, secrets, relay);
+    };
+    return context;
+}
+
+void printPlan(const std::vector<reinstall::OrganisationPlan>& plans) {
+    const auto look = [](const char* which, const reinstall::DatabaseLook& l) {
+        std::cout << "  " << which << l.path << ": ";
+        if (!l.present)
+            std::cout << "not found";
+        else if (l.version)
+            std::cout << "version " << l.version->major << "." << l.version->minor;
+        else
+            std::cout << "cannot be opened (" << l.problem << ")";
+        std::cout << "\n";
+    };
+    for (const auto& p : plans) {
+        std::cout << "[" << p.organisation.code << "] " << p.organisation.name << "\n";
+        look("old ", p.oldDatabase);
+        look("new ", p.newDatabase);
+        if (p.newHasPersons) std::cout << "  new database: Osoby holds persons\n";
+        long long total = 0;
+        for (const auto& [table, rows] : p.rowsToCopy) {
+            std::cout << "  " << table << ": " << (rows < 0 ? std::string("cannot be read") : std::to_string(rows))
+                      << "\n";
+            total += rows > 0 ? rows : 0;
+        }
+        if (!p.rowsToCopy.empty()) std::cout << "  rows to copy: " << total << "\n";
+        std::cout << "  would: " << p.action << "\n";
+    }
+    if (plans.empty()) std::cout << "no organisations\n";
+}
+
+int reinstallRun(const Parsed& p) {
+    if (p.positional.size() != 1) return usage("reinstall takes no PATH");
+    reinstall::ConsoleObserver console(stdout, stderr, p.yes);
+    reinstall::ReinstallTool tool(toolContext(), console);
+    if (p.dryRun) {
+        printPlan(tool.plan());
+        return kOk;
+    }
+    const reinstall::RunReport report = tool.reinstall(/*askFirst=*/true);
+    console.flush();
+    return report.allCompleted() ? kOk : kFailed;
+}
+
+int emptyRun(const Parsed& p) {
+    if (p.positional.size() != 1 || p.dryRun) return usage("empty takes no PATH and no --dry-run");
+    reinstall::ConsoleObserver console(stdout, stderr, p.yes);
+    reinstall::ReinstallTool tool(toolContext(), console);
+    const reinstall::RunReport report = tool.empty();
+    console.flush();
+    return report.allCompleted() ? kOk : kFailed;
 }
 
 int version(const Parsed& p) {
@@ -197,6 +297,8 @@ int main(int argc, char** argv) {
         if (cmd == "create-codelist") return create(*p, wizard::CodeListCreator());
         if (cmd == "version") return version(*p);
         if (cmd == "upgrade") return upgradeTo13(*p);
+        if (cmd == "reinstall") return reinstallRun(*p);
+        if (cmd == "empty") return emptyRun(*p);
         return usage("unknown command " + cmd);
     } catch (const DbError& e) {
         std::cerr << "robyv: " << AdsErrorText(e.clientCode()) << " " << e.what() << "\n";

@@ -29,7 +29,7 @@ bool TestConnection(const std::string& path, int connectionType, std::string& me
     }
 }
 
-std::string CsvFieldDefOf(const db::Table& table, UserInterface& ui) {
+std::string CsvFieldDefOf(const db::Table& table, RunObserver& ui) {
     std::string def;
     for (const db::Field& f : table.fields()) {
         if (!def.empty()) def += ",";
@@ -37,7 +37,7 @@ std::string CsvFieldDefOf(const db::Table& table, UserInterface& ui) {
         if (f.type != db::FieldType::Char) {
             char text[256];
             std::snprintf(text, sizeof text, "%s iny Typ !!!", f.name.c_str());
-            ui.plainBox(text);
+            ui.messageBox(BoxKind::Plain, text);
             return {};
         }
         def += ":$" + std::to_string(f.size);
@@ -46,7 +46,7 @@ std::string CsvFieldDefOf(const db::Table& table, UserInterface& ui) {
 }
 
 bool EnsureFile(const std::string& targetFolder, const std::string& sourceFolder, const std::string& fileName,
-                UserInterface& ui) {
+                RunObserver& ui) {
     std::error_code ec;
     const fs::path target(targetFolder + fileName);
     if (fs::exists(target, ec)) return true;
@@ -55,7 +55,7 @@ bool EnsureFile(const std::string& targetFolder, const std::string& sourceFolder
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
         return !ec;
     }
-    ui.warningBox("Súbor " + sourceFolder + fileName + " nenájdený");
+    ui.messageBox(BoxKind::Warning, "Súbor " + sourceFolder + fileName + " nenájdený");
     return false;
 }
 

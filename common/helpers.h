@@ -15,11 +15,11 @@ bool TestConnection(const std::string& path, int connectionType, std::string& me
 
 // "IdObce:$6,NazPlS:$50": the field definition of a table's character columns
 // for the CSV reader; empty (after a box naming the field) at any other type.
-std::string CsvFieldDefOf(const db::Table& table, UserInterface& ui);
+std::string CsvFieldDefOf(const db::Table& table, RunObserver& ui);
 
 // The file is in the target folder, copied there from the source folder when
 // it was missing. Folders end with a separator; names are joined as they are.
 bool EnsureFile(const std::string& targetFolder, const std::string& sourceFolder, const std::string& fileName,
-                UserInterface& ui);
+                RunObserver& ui);
 
 }  // namespace robyv

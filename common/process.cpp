@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <grp.h>
-#include <thread>
 
 extern char** environ;
 
@@ -125,11 +123,12 @@ std::vector<std::string> SplitParameters(const std::string& parameters) {
     return out;
 }
 
-void ExecuteAndWait(const std::string& program, const std::string& parameters, UserInterface& ui) {
+void ExecuteAndWait(const std::string& program, const std::string& parameters, RunObserver& ui) {
     std::error_code ec;
     const fs::path full = fs::absolute(program, ec);
     if (!fs::exists(full, ec)) {
-        ui.errorBox("Súbor " + full.string() + " nenájdený !\r\nPravdepodobne nekompletná inštalácia programu !");
+        ui.messageBox(BoxKind::Error,
+                      "Súbor " + full.string() + " nenájdený !\r\nPravdepodobne nekompletná inštalácia programu !");
         return;
     }
     std::vector<std::string> args{full.string()};
@@ -137,15 +136,11 @@ void ExecuteAndWait(const std::string& program, const std::string& parameters, U
     auto argv = cStrings(args);
     pid_t pid = 0;
     if (const int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); rc != 0) {
-        ui.plainBox(std::strerror(rc));
+        ui.messageBox(BoxKind::Plain, std::strerror(rc));
         return;
     }
     int status = 0;
-    for (;;) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR)) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ui.processEvents();
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 }
 

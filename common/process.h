@@ -1,6 +1,6 @@
 #pragma once
 // Starting other programs: helpers for the database server's tools and the
-// wait for a started program that keeps the caller's window alive.
+// wait for a started program.
 
 #include "ui.h"
 
@@ -29,8 +29,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::option
 // Splits a Windows-style parameter text ("a b" c) into arguments.
 std::vector<std::string> SplitParameters(const std::string& parameters);
 
-// Starts a program with its parameters and waits for it to end, letting the
-// caller's event loop run every 50 ms. Problems are shown through the ui.
-void ExecuteAndWait(const std::string& program, const std::string& parameters, UserInterface& ui);
+// Starts a program with its parameters and waits for it to end; problems are
+// shown as boxes. It blocks: a window keeps itself alive by calling it off its
+// own thread.
+void ExecuteAndWait(const std::string& program, const std::string& parameters, RunObserver& ui);
 
 }  // namespace robyv

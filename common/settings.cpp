@@ -70,8 +70,11 @@ fs::path ProgramDir() {
 }
 
 fs::path AdsIniPath() {
-    const char* dir = std::getenv("adsini_path");
-    return (dir && *dir ? fs::path(dir) : ProgramDir()) / "ads.ini";
+    if (const char* dir = std::getenv("adsini_path"); dir && *dir) return fs::path(dir) / "ads.ini";
+    // The reinstallation tool keeps its files in ROBYV_HOME; the creators it
+    // starts inherit the variable and read the same aliases and server settings.
+    if (const char* home = std::getenv("ROBYV_HOME"); home && *home) return fs::path(home) / "ads.ini";
+    return ProgramDir() / "ads.ini";
 }
 
 fs::path ResolveAlias(const std::string& alias) {

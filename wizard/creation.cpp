@@ -38,12 +38,7 @@ const CreatorDefinition& PopulationCreator() {
          {"Vytvorenie uložených procedúr", "Vytváram uložené procedúry... "},
          {"Vytvorenie používateľov databázy", "Vytváram používateľov databázy... "}},
         sql::PopulationScripts(),
-        {"Databáza obyvateľov programu Quorin - Register obyvateľov úspešne vytvorená.", kFinishLine},
-        {"Vytvorenie databázy obyvateľov Quorin - RObyv !",
-         "     Databáza obyvateľov na predvolenej adrese pre aktuálny kód obce a verziu programu neexistuje. "
-         "Kliknutím na tlačidlo \"Ďalej>\" program vytvorí databázu:",
-         "     V prípade, že novú databázu vytvoriť nechcete, kliknite na tlačidlo \"Prerušiť\". ",
-         "Databáza obyvateľov", 13, 20}};
+        {"Databáza obyvateľov programu Quorin - Register obyvateľov úspešne vytvorená.", kFinishLine}};
     return def;
 }
 
@@ -58,14 +53,7 @@ const CreatorDefinition& CodeListCreator() {
          {"Vytvorenie tabuliek databázy", "Vytváram tabuľky databázy... "},
          {"Vytvorenie používateľov databázy", "Vytváram používateľov databázy... "}},
         sql::CodeListScripts(),
-        {"Databáza štatistických číselníkov úspešne vytvorená.", kFinishLine},
-        {"Vytvorenie databázy štatistických číselníkov !",
-         "     Databáza štatistických číselníkov na predvolenej adrese pre aktuálnu verziu programu neexistuje. "
-         "Kliknutím na tlačidlo \"Ďalej>\" program vytvorí databázu:",
-         "     V prípade, že chcete program pripojiť na existujúcu databázu (napr. na inom počítači), kliknite na "
-         "tlačidlo \"Prerušiť\".  Zmeniť cestu pre hlavný adresár databázy môžete spustením programu Správa "
-         "databáz (Kestrin.exe).",
-         "Štatistické číselníky", 11, 36}};
+        {"Databáza štatistických číselníkov úspešne vytvorená.", kFinishLine}};
     return def;
 }
 
@@ -74,10 +62,13 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
     const std::string file = CutAtSemicolon(target.path);
     const db::Server server = db::Server::fromSettings(target.kind);
     auto fail = [&](std::size_t row, const std::exception& e, const std::string& message) {
-        observer.failureDetail(e.what());
-        observer.memoLine(message);
+        // the server's own words, with its detail and context
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        const std::string words = db ? db->serverText() : e.what();
+        observer.logAdd(message);
+        observer.logDetail(words);
         observer.rowFinished(row, false);
-        observer.errorBox(message);
+        observer.messageBox(BoxKind::Error, message, words);
         return Outcome::Failed;
     };
 
@@ -116,7 +107,7 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
             return fail(row, e, describe(e, nativeCode));
         }
     }
-    for (const auto& line : creator.successLines) observer.memoLine(line);
+    for (const auto& line : creator.successLines) observer.logAdd(line);
     return Outcome::Created;
 }
 

@@ -4,6 +4,7 @@
 
 #include "settings.h"
 #include "sql/embedded.h"
+#include "ui.h"
 
 #include <filesystem>
 #include <optional>
@@ -18,16 +19,6 @@ struct StepRow {
     std::string runningCaption;
 };
 
-// The window's own texts and measures of one creator.
-struct WindowTexts {
-    std::string welcomeHeading;    // bold, first on the welcome page
-    std::string welcomeText;       // before the path
-    std::string welcomeNote;       // after the path
-    std::string progressSubtitle;  // header of the progress page
-    int fontPixels = 13;
-    int rowPitch = 20;             // pixels from one step row to the next
-};
-
 // What distinguishes the two creators.
 struct CreatorDefinition {
     std::string programName;     // "Zarnik13"
@@ -37,21 +28,17 @@ struct CreatorDefinition {
     std::vector<StepRow> rows;   // create, connect, then one row per script
     std::span<const sql::Script> scripts;
     std::vector<std::string> successLines;
-    WindowTexts window;
 };
 
 const CreatorDefinition& PopulationCreator();
 const CreatorDefinition& CodeListCreator();
 
-class CreationObserver {
+// A creation run tells what any run tells (its memo is the log; a failure is
+// an error box with the server's words as details) and, besides, its rows.
+class CreationObserver : public RunObserver {
 public:
-    virtual ~CreationObserver() = default;
     virtual void rowStarted(std::size_t row) = 0;
     virtual void rowFinished(std::size_t row, bool ok) = 0;
-    virtual void memoLine(const std::string& line) = 0;
-    virtual void errorBox(const std::string& text) = 0;
-    // The server's own words behind a failure, for logs and consoles.
-    virtual void failureDetail(const std::string& /*serverText*/) {}
 };
 
 struct CreationTarget {

@@ -1,6 +1,6 @@
 #pragma once
-// The creators' pictures, drawn at run time so that the programs carry no
-// image files: watermark strip, village, blue line, server logo, step marks.
+// The programs' pictures: SVG files in one Qt resource shared by the three
+// programs (resources/pictures), drawn at the size each place needs.
 
 #include <QPixmap>
 
@@ -12,5 +12,10 @@ QPixmap BlueLinePicture(int width);    // width x 4: two blue pieces, then blue 
 QPixmap ServerLogoPicture();           // 32 x 32
 QPixmap SuccessMarkPicture();          // 16 x 16
 QPixmap FailureMarkPicture();          // 16 x 16, transparent around the mark
+
+// The reinstallation tool's window.
+QPixmap LogoPicture();                 // 141 x 128: the maker's logo, transparent
+QPixmap PrintMenuPicture();            // 16 x 16: a printer
+QPixmap EmptyMenuPicture();            // 16 x 16: data crossed out
 
 }  // namespace robyv::wizard

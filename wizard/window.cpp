@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
@@ -136,6 +139,24 @@ QWidget* header(QWidget* page, int x, int width, const QString& subtitle) {
 
 }  // namespace
 
+const WindowTexts& WindowTextsOf(const CreatorDefinition& creator) {
+    static const WindowTexts population{
+        "Vytvorenie databázy obyvateľov Quorin - RObyv !",
+        "     Databáza obyvateľov na predvolenej adrese pre aktuálny kód obce a verziu programu neexistuje. "
+        "Kliknutím na tlačidlo \"Ďalej>\" program vytvorí databázu:",
+        "     V prípade, že novú databázu vytvoriť nechcete, kliknite na tlačidlo \"Prerušiť\". ",
+        "Databáza obyvateľov", 13, 20};
+    static const WindowTexts codeLists{
+        "Vytvorenie databázy štatistických číselníkov !",
+        "     Databáza štatistických číselníkov na predvolenej adrese pre aktuálnu verziu programu neexistuje. "
+        "Kliknutím na tlačidlo \"Ďalej>\" program vytvorí databázu:",
+        "     V prípade, že chcete program pripojiť na existujúcu databázu (napr. na inom počítači), kliknite na "
+        "tlačidlo \"Prerušiť\".  Zmeniť cestu pre hlavný adresár databázy môžete spustením programu Správa "
+        "databáz (Kestrin.exe).",
+        "Štatistické číselníky", 11, 36};
+    return creator.programName == CodeListCreator().programName ? codeLists : population;
+}
+
 // ---------------------------------------------------------------- worker
 
 CreationThread::CreationThread(CreatorDefinition creator, CreationTarget target, Secrets secrets, QObject* parent)
@@ -156,8 +177,18 @@ void CreationThread::run() {
 
 void CreationThread::rowStarted(std::size_t row) { emit stepStarted(static_cast<int>(row)); }
 void CreationThread::rowFinished(std::size_t row, bool ok) { emit stepFinished(static_cast<int>(row), ok); }
-void CreationThread::memoLine(const std::string& line) { emit memoLineAdded(qs(line)); }
-void CreationThread::errorBox(const std::string& text) { emit errorRaised(qs(text)); }
+void CreationThread::logAdd(const std::string& line) { emit memoLineAdded(qs(line)); }
+void CreationThread::logReplaceLast(const std::string& line) { emit memoEdited(0, qs(line)); }
+void CreationThread::logAppendLast(const std::string& text) { emit memoEdited(1, qs(text)); }
+void CreationThread::logClear() { emit memoEdited(2, {}); }
+bool CreationThread::ask(const std::string& question) {
+    bool answer = false;
+    emit questionAsked(qs(question), &answer);
+    return answer;
+}
+void CreationThread::messageBox(BoxKind kind, const std::string& text, const std::string& details) {
+    emit boxRaised(static_cast<int>(kind), qs(text), qs(details));
+}
 
 // ---------------------------------------------------------------- window
 
@@ -174,7 +205,7 @@ CreatorWindow::CreatorWindow(const CreatorDefinition& creator, const CommandLine
 
     setWindowTitle(qs(creator_.title));
     setWindowIcon(ServerLogoPicture());
-    setFont(formFont(creator_.window.fontPixels));
+    setFont(formFont(WindowTextsOf(creator_).fontPixels));
     setFixedSize(kWidth, kHeight);
     setSizeGripEnabled(false);
 
@@ -206,7 +237,7 @@ CreatorWindow::~CreatorWindow() {
 }
 
 void CreatorWindow::buildWelcomePage(const QString& path) {
-    const WindowTexts& t = creator_.window;
+    const WindowTexts& t = WindowTextsOf(creator_);
     welcome_ = new QWidget;
     welcome_->setObjectName(QStringLiteral("WelcomePage"));
 
@@ -245,7 +276,7 @@ void CreatorWindow::buildWelcomePage(const QString& path) {
 }
 
 void CreatorWindow::buildProgressPage(const QString& path) {
-    const WindowTexts& t = creator_.window;
+    const WindowTexts& t = WindowTextsOf(creator_);
     progress_ = new QWidget;
     progress_->setObjectName(QStringLiteral("ProgressPage"));
 
@@ -344,7 +375,9 @@ void CreatorWindow::next() {
     connect(thread_, &CreationThread::stepStarted, this, &CreatorWindow::stepStarted, Qt::QueuedConnection);
     connect(thread_, &CreationThread::stepFinished, this, &CreatorWindow::stepFinished, Qt::QueuedConnection);
     connect(thread_, &CreationThread::memoLineAdded, this, &CreatorWindow::addMemoLine, Qt::QueuedConnection);
-    connect(thread_, &CreationThread::errorRaised, this, &CreatorWindow::showError, Qt::BlockingQueuedConnection);
+    connect(thread_, &CreationThread::memoEdited, this, &CreatorWindow::editMemo, Qt::QueuedConnection);
+    connect(thread_, &CreationThread::boxRaised, this, &CreatorWindow::showBox, Qt::BlockingQueuedConnection);
+    connect(thread_, &CreationThread::questionAsked, this, &CreatorWindow::askQuestion, Qt::BlockingQueuedConnection);
     connect(thread_, &CreationThread::runEnded, this, &CreatorWindow::runFinished, Qt::QueuedConnection);
     thread_->start(QThread::LowPriority);
 }
@@ -363,10 +396,35 @@ void CreatorWindow::stepFinished(int row, bool ok) {
 
 void CreatorWindow::addMemoLine(const QString& line) { memo_->appendPlainText(line); }
 
-void CreatorWindow::showError(const QString& text) {
+void CreatorWindow::editMemo(int operation, const QString& text) {
+    if (operation == 2) {
+        memo_->clear();
+        return;
+    }
+    QTextCursor c(memo_->document()->lastBlock());
+    if (operation == 0) {
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(text);
+    } else {
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.insertText(text);
+    }
+}
+
+void CreatorWindow::showBox(int kind, const QString& text, const QString& details) {
     setBusyCursor(false);
-    QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+    static const QMessageBox::Icon icons[] = {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Information,
+                                              QMessageBox::NoIcon};
+    QMessageBox box(icons[kind], windowTitle(), text, QMessageBox::Ok, this);
+    // The server's own words, one click away.
+    if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
+}
+
+void CreatorWindow::askQuestion(const QString& question, bool* answer) {
+    setBusyCursor(false);
+    *answer = QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void CreatorWindow::runFinished() {
@@ -442,7 +500,7 @@ int CreatorMain(const CreatorDefinition& creator, int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(qs(creator.programName));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0.0"));
-    QApplication::setFont(formFont(creator.window.fontPixels));
+    QApplication::setFont(formFont(WindowTextsOf(creator).fontPixels));
     try {
         std::unique_ptr<CreatorWindow> window = OpenCreator(creator, parameters, WindowOptions{});
         if (!window) return 0;

@@ -23,6 +23,19 @@ class QStackedWidget;
 
 namespace robyv::wizard {
 
+// The window's own texts and measures of one creator.
+struct WindowTexts {
+    std::string welcomeHeading;    // bold, first on the welcome page
+    std::string welcomeText;       // before the path
+    std::string welcomeNote;       // after the path
+    std::string progressSubtitle;  // header of the progress page
+    int fontPixels = 13;
+    int rowPitch = 20;             // pixels from one step row to the next
+};
+
+// The texts of the window of a creator (by its program name).
+const WindowTexts& WindowTextsOf(const CreatorDefinition& creator);
+
 struct WindowOptions {
     std::optional<Secrets> secrets;  // empty: loaded when the window is made
     std::filesystem::path helpFile;  // empty: the creator's help file in the program's folder
@@ -38,7 +51,11 @@ signals:
     void stepStarted(int row);
     void stepFinished(int row, bool ok);
     void memoLineAdded(const QString& line);
-    void errorRaised(const QString& text);  // connected blocking: the run waits for OK
+    // 0 replaces the last line, 1 appends to it, 2 clears the memo.
+    void memoEdited(int operation, const QString& text);
+    // Connected blocking: the run waits for the answer.
+    void boxRaised(int kind, const QString& text, const QString& details);
+    void questionAsked(const QString& question, bool* answer);
     // The last signal of a run, after every row and memo signal: queued behind them.
     void runEnded();
 
@@ -48,8 +65,12 @@ protected:
 private:
     void rowStarted(std::size_t row) override;
     void rowFinished(std::size_t row, bool ok) override;
-    void memoLine(const std::string& line) override;
-    void errorBox(const std::string& text) override;
+    void logAdd(const std::string& line) override;
+    void logReplaceLast(const std::string& line) override;
+    void logAppendLast(const std::string& text) override;
+    void logClear() override;
+    bool ask(const std::string& question) override;
+    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
 
     CreatorDefinition creator_;
     CreationTarget target_;
@@ -91,7 +112,9 @@ private slots:
     void stepStarted(int row);
     void stepFinished(int row, bool ok);
     void addMemoLine(const QString& line);
-    void showError(const QString& text);
+    void editMemo(int operation, const QString& text);
+    void showBox(int kind, const QString& text, const QString& details);
+    void askQuestion(const QString& question, bool* answer);
     void runFinished();
     void openHelp();
 

@@ -5,6 +5,9 @@
 #include "errors.h"
 #include "sql/embedded.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -27,8 +30,20 @@ Connection Connection::openDatabase(const Server& server, const std::string& dat
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PgConnPtr conn(PQconnectdbParams(keys.data(), values.data(), 0));
-    if (!conn || PQstatus(conn.get()) != CONNECTION_OK) ThrowConnectError(conn.get());
+    // Started and polled by hand, so that the error verbosity is set before the
+    // server can refuse: its refusal then carries its SQLSTATE.
+    PgConnPtr conn(PQconnectStartParams(keys.data(), values.data(), 0));
+    if (!conn) ThrowConnectError(nullptr);
+    PQsetErrorVerbosity(conn.get(), PQERRORS_VERBOSE);
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (PQstatus(conn.get()) != CONNECTION_BAD && state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+        pollfd p{PQsocket(conn.get()), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (p.fd < 0) break;
+        if (::poll(&p, 1, -1) < 0 && errno != EINTR) break;
+        state = PQconnectPoll(conn.get());
+    }
+    if (PQstatus(conn.get()) != CONNECTION_OK) ThrowConnectError(conn.get());
+    PQsetErrorVerbosity(conn.get(), PQERRORS_DEFAULT);
     // Notices (drop ... skipping) are for people at a console, not for the tools.
     PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
     return Connection(std::move(conn), database, user, {});
@@ -44,7 +59,6 @@ Connection Connection::openDictionary(const Server& server, const fs::path& path
     const DictionaryFile dict = DictionaryFile::read(file);
     Connection c = openDatabase(server, dict.database, user, password);
     c.dictionaryPath_ = fs::absolute(file);
-    if (user == kAdminUser) c.bindLinks();
     return c;
 }
 
@@ -77,17 +91,119 @@ Result Connection::execute(std::string_view sql, const Params& params) {
 }
 
 void Connection::runScript(std::string_view script, const SessionSettings& settings) {
-    execute("BEGIN");
-    try {
-        for (const auto& [name, value] : settings) execute("SELECT set_config($1, $2, true)", {name, value});
-        execute(script);
-        execute("COMMIT");
-    } catch (...) {
-        if (conn_ && PQtransactionStatus(conn_.get()) != PQTRANS_IDLE) {
-            PgResultPtr(PQexec(conn_.get(), "ROLLBACK"));
+    Transaction t(*this);
+    for (const auto& [name, value] : settings) execute("SELECT set_config($1, $2, true)", {name, value});
+    execute(script);
+    t.commit();
+}
+
+std::string Connection::quoteIdentifier(std::string_view name) const {
+    char* q = PQescapeIdentifier(handle(), name.data(), name.size());
+    if (!q) throw DbError(kSqlError, 0, PQerrorMessage(handle()));
+    std::string out(q);
+    PQfreemem(q);
+    return out;
+}
+
+bool Connection::inTransaction() const {
+    return PQtransactionStatus(handle()) != PQTRANS_IDLE;
+}
+
+namespace {
+
+// Reads what is left of a COPY TO STDOUT so that its connection stays usable.
+void drainCopyOut(PGconn* conn) {
+    char* buf = nullptr;
+    int n;
+    while ((n = PQgetCopyData(conn, &buf, 0)) > 0) PQfreemem(buf);
+    while (PgResultPtr rest{PQgetResult(conn)}) {
+    }
+}
+
+// Ends a COPY FROM STDIN that is given up, and its result.
+void abandonCopyIn(PGconn* conn, const char* why) {
+    PQputCopyEnd(conn, why);
+    while (PgResultPtr rest{PQgetResult(conn)}) {
+    }
+}
+
+// The last result of a finished command; the first failing one is thrown.
+void finishCommand(PGconn* conn) {
+    PgResultPtr failed;
+    while (PgResultPtr r{PQgetResult(conn)}) {
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && !failed) failed = std::move(r);
+    }
+    if (failed) ThrowStatementError(failed.get(), conn);
+}
+
+}  // namespace
+
+long long Connection::copyFrom(Connection& source, std::string_view copyOut, std::string_view copyIn,
+                               const std::function<void(long long)>& rowsDone) {
+    PGconn* in = source.handle();
+    PGconn* out = handle();
+    PgResultPtr from(PQexec(in, std::string(copyOut).c_str()));
+    if (PQresultStatus(from.get()) != PGRES_COPY_OUT) ThrowStatementError(from.get(), in);
+    PgResultPtr into(PQexec(out, std::string(copyIn).c_str()));
+    if (PQresultStatus(into.get()) != PGRES_COPY_IN) {
+        drainCopyOut(in);
+        ThrowStatementError(into.get(), out);
+    }
+    long long rows = 0;
+    for (;;) {
+        char* buf = nullptr;
+        const int n = PQgetCopyData(in, &buf, 0);
+        if (n == -1) break;
+        if (n < 0) {
+            abandonCopyIn(out, "source failed");
+            ThrowStatementError(nullptr, in);
         }
+        const int put = PQputCopyData(out, buf, n);
+        PQfreemem(buf);
+        if (put != 1) {
+            drainCopyOut(in);
+            abandonCopyIn(out, "target failed");
+            ThrowStatementError(nullptr, out);
+        }
+        // COPY text sends one row per message
+        if (++rows % 10000 == 0 && rowsDone) rowsDone(rows);
+    }
+    try {
+        finishCommand(in);
+    } catch (...) {
+        abandonCopyIn(out, "source failed");
         throw;
     }
+    if (PQputCopyEnd(out, nullptr) != 1) ThrowStatementError(nullptr, out);
+    finishCommand(out);
+    if (rowsDone) rowsDone(rows);
+    return rows;
+}
+
+Transaction::Transaction(Connection& conn) : conn_(conn) { conn_.execute("BEGIN"); }
+
+Transaction::~Transaction() {
+    if (!open_ || !conn_.isOpen()) return;
+    PgResultPtr(PQexec(conn_.handle(), "ROLLBACK"));
+}
+
+void Transaction::commit() {
+    open_ = false;
+    conn_.execute("COMMIT");
+}
+
+Savepoint::Savepoint(Connection& conn, std::string name) : conn_(conn), name_(conn.quoteIdentifier(name)) {
+    conn_.execute("SAVEPOINT " + name_);
+}
+
+Savepoint::~Savepoint() {
+    if (!open_ || !conn_.isOpen()) return;
+    PgResultPtr(PQexec(conn_.handle(), ("ROLLBACK TO SAVEPOINT " + name_ + "; RELEASE SAVEPOINT " + name_).c_str()));
+}
+
+void Savepoint::release() {
+    open_ = false;
+    conn_.execute("RELEASE SAVEPOINT " + name_);
 }
 
 std::vector<std::string> Connection::tableNames() {
@@ -154,14 +270,6 @@ std::string utcNow() {
     return buf;
 }
 
-std::string quoteIdent(Connection& c, const std::string& name) {
-    char* q = PQescapeIdentifier(c.handle(), name.c_str(), name.size());
-    if (!q) throw DbError(kSqlError, 0, PQerrorMessage(c.handle()));
-    std::string out(q);
-    PQfreemem(q);
-    return out;
-}
-
 // A fresh database name that the server does not have yet.
 std::string freeDatabaseName(Connection& folder, const fs::path& path) {
     for (;;) {
@@ -183,7 +291,7 @@ void finishDictionary(Connection& folder, const fs::path& file, const std::strin
     try {
         DictionaryFile{database, kind, utcNow()}.write(file);
     } catch (...) {
-        folder.execute("DROP DATABASE IF EXISTS " + quoteIdent(folder, database) + " WITH (FORCE)");
+        folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
         throw;
     }
 }
@@ -195,7 +303,7 @@ void CreateDictionary(const Server& server, const fs::path& path, const Secrets&
     prepareTargetFile(file);
     Connection folder = Connection::openFolder(server, secrets.adminPassword);
     const std::string database = freeDatabaseName(folder, file);
-    const std::string ident = quoteIdent(folder, database);
+    const std::string ident = folder.quoteIdentifier(database);
     // ICU Slovak collation so that names sort as Slovak readers expect.
     folder.execute("CREATE DATABASE " + ident +
                    " TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'sk-SK' LOCALE 'C'");
@@ -216,8 +324,8 @@ void CopyDictionary(const Server& server, const fs::path& source, const fs::path
     prepareTargetFile(file);
     Connection folder = Connection::openFolder(server, secrets.adminPassword);
     const std::string database = freeDatabaseName(folder, file);
-    const std::string ident = quoteIdent(folder, database);
-    folder.execute("CREATE DATABASE " + ident + " TEMPLATE " + quoteIdent(folder, src.database));
+    const std::string ident = folder.quoteIdentifier(database);
+    folder.execute("CREATE DATABASE " + ident + " TEMPLATE " + folder.quoteIdentifier(src.database));
     try {
         Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
         // Every table at once, so that keys between them do not stand in the way; no triggers fire.

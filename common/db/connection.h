@@ -7,6 +7,7 @@
 #include "server.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,8 @@ using SessionSettings = std::vector<std::pair<std::string, std::string>>;
 
 class Connection {
 public:
-    // The dictionary at a path; its file names the database.
-    // An administrator connection also re-binds the dictionary's links.
+    // The dictionary at a path; its file names the database. Links are left
+    // as they are: bindLinks points them at the dictionaries of today.
     static Connection openDictionary(const Server& server, const std::filesystem::path& path,
                                      const std::string& user, const std::string& password);
     // The dictionary that an alias of ads.ini names.
@@ -50,6 +51,16 @@ public:
     // A whole script (statements separated by ";") in one transaction: all or
     // nothing. Session settings are set for that transaction only.
     void runScript(std::string_view script, const SessionSettings& settings = {});
+
+    // A name made safe to stand in SQL text: the one place that quotes.
+    std::string quoteIdentifier(std::string_view name) const;
+    bool inTransaction() const;
+
+    // Streams the rows of a COPY ... TO STDOUT of `source` into a COPY ...
+    // FROM STDIN of this connection. `rowsDone` is told every so many rows.
+    // Both connections stay usable after a failure. Returns the rows copied.
+    long long copyFrom(Connection& source, std::string_view copyOut, std::string_view copyIn,
+                       const std::function<void(long long)>& rowsDone = {});
 
     std::vector<std::string> tableNames();
     Version version();
@@ -73,6 +84,36 @@ private:
     std::string database_;
     std::string user_;
     std::filesystem::path dictionaryPath_;
+};
+
+// A transaction of its own: BEGIN when made, ROLLBACK when left without commit.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& conn_;
+    bool open_ = true;
+};
+
+// A savepoint inside the current transaction: rolled back to and released when
+// left without release.
+class Savepoint {
+public:
+    explicit Savepoint(Connection& conn, std::string name = "robyv_savepoint");
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release();
+
+private:
+    Connection& conn_;
+    std::string name_;
+    bool open_ = true;
 };
 
 // Session settings through which the creation scripts receive the secrets.

@@ -2,6 +2,7 @@
 
 #include "../text.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace robyv::db {
@@ -23,56 +24,125 @@ std::string field(const PGresult* r, int code) {
     return v ? v : "";
 }
 
+bool identifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';  // table names are ASCII
+}
+
+// The name stands in the text as a whole word.
+bool namesWord(const std::string& text, const std::string& name) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const bool before = at == 0 || !identifierChar(text[at - 1]);
+        const bool after = at + name.size() >= text.size() || !identifierChar(text[at + name.size()]);
+        if (before && after) return true;
+    }
+    return false;
+}
+
+// 23503 from the parent's side (children exist) rather than the child's (no parent).
+bool parentSide(const StatementFailure& f) {
+    if (f.sourceFunction == "ri_ReportViolation") {
+        // The built-in key names the child table in the table field either way.
+        // Its message names the parent as well only when the parent's row is
+        // being updated or deleted ("... on table parent ... on table child");
+        // a missing parent is only in the detail. Rules are named child_parent.
+        const std::string child = AsciiLower(f.table);
+        const std::string rule = AsciiLower(f.constraint);
+        if (!startsWith(rule, child + "_")) return false;
+        const std::string parent = rule.substr(child.size() + 1);
+        if (parent.empty() || parent == child) return false;
+        std::string message = AsciiLower(f.message);
+        for (std::size_t at = message.find(rule); at != std::string::npos; at = message.find(rule))
+            message.erase(at, rule.size());
+        return namesWord(message, parent);
+    }
+    // Our own rule triggers name the parent table when children exist.
+    return !f.table.empty() && endsWith(f.constraint, "_" + f.table) && !startsWith(f.constraint, f.table + "_");
+}
+
 }  // namespace
 
-int NativeCodeOf(const std::string& sqlState, const std::string& message, const std::string& constraint,
-                 const std::string& table) {
-    if (sqlState.size() == 5 && sqlState[0] == 'R') {
-        const int n = std::atoi(sqlState.c_str() + 1);
+int NativeCodeOf(const StatementFailure& f) {
+    const std::string& s = f.sqlState;
+    if (s.size() == 5 && s[0] == 'R') {
+        const int n = std::atoi(s.c_str() + 1);
         return n > 0 ? n : 0;
     }
-    if (sqlState == "23505") return 7057;
-    if (sqlState == "23503") {
-        // The key's own error names the child table either way; ours name the
-        // parent when children exist. Rules are named child_parent.
-        const bool parentSide = startsWith(message, "update or delete on table") ||
-                                (!table.empty() && endsWith(constraint, "_" + table) &&
-                                 !startsWith(constraint, table + "_"));
-        return parentSide ? 5146 : 7076;
-    }
-    if (sqlState == "23502") return 5147;
-    if (sqlState == "23514") return 5148;
-    if (sqlState == "42501") return 5054;
-    if (sqlState == "42P01") return 2122;
-    if (sqlState == "42703") return 2121;
+    if (s == "23505") return 7057;
+    if (s == "23503") return parentSide(f) ? 5146 : 7076;
+    if (s == "23502") return 5147;
+    if (s == "23514") return 5148;
+    if (s == "42501") return 5054;
+    if (s == "42P01") return 2122;
+    if (s == "42703") return 2121;
     return 0;
 }
 
+int ConnectCodeOf(const ConnectFailure& f) {
+    const std::string& sqlState = f.sqlState;
+    const bool passwordAsked = f.passwordAsked;
+    if (f.passwordMissing) return kLoginFailed;
+    if (sqlState.empty()) return kNoServer;  // no server answered
+    // a wrong password, or a user of another organisation's database (no CONNECT there)
+    if (sqlState == "28P01" || sqlState == "42501") return kLoginFailed;
+    // 28000 after the password was taken: the role may not log in; before
+    // it: no entry admits this login at all.
+    if (sqlState == "28000") return passwordAsked ? kLoginBlocked : kLoginFailed;
+    // connection limit (logins disabled), a database closed to connections, a locked account
+    if (sqlState == "53300" || sqlState == "55000" || sqlState == "R7113") return kLoginBlocked;
+    if (sqlState == "3D000") return kNoDictionary;
+    return kNoServer;
+}
+
+std::string SqlStateInConnectMessage(const std::string& text) {
+    // "<severity>:  <SQLSTATE>: <message>": two blanks, five characters, a colon.
+    for (std::size_t at = text.find(":  "); at != std::string::npos; at = text.find(":  ", at + 1)) {
+        const std::size_t start = at + 3;
+        if (start + 6 > text.size() || text[start + 5] != ':') continue;  // "28P01:"
+        bool code = true;
+        for (std::size_t i = start; i < start + 5; ++i)
+            code = code && (std::isdigit(static_cast<unsigned char>(text[i])) ||
+                            std::isupper(static_cast<unsigned char>(text[i])));
+        if (code) return text.substr(start, 5);
+    }
+    return {};
+}
+
+std::string ReadableConnectMessage(const std::string& text) {
+    std::string out;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(from, end - from);
+        from = end + 1;
+        // "LOCATION:  auth_failed, auth.c:326" (the label translated)
+        const std::size_t dotc = line.rfind(".c:");
+        const bool location = dotc != std::string::npos && dotc + 3 < line.size() &&
+                              line.find_first_not_of("0123456789", dotc + 3) == std::string::npos;
+        if (location) continue;
+        const std::string state = SqlStateInConnectMessage(line);
+        if (!state.empty()) line.erase(line.find(":  " + state + ": ") + 3, state.size() + 2);
+        if (!out.empty()) out += '\n';
+        out += line;
+    }
+    return Trim(out);
+}
+
 void ThrowStatementError(const PGresult* r, PGconn* conn) {
-    std::string state = field(r, PG_DIAG_SQLSTATE);
-    std::string text = field(r, PG_DIAG_MESSAGE_PRIMARY);
-    if (text.empty()) text = Trim(conn ? PQerrorMessage(conn) : "");
-    if (conn && PQstatus(conn) == CONNECTION_BAD) throw DbError(kNoServer, 0, text, state);
-    const int native = NativeCodeOf(state, text, field(r, PG_DIAG_CONSTRAINT_NAME), field(r, PG_DIAG_TABLE_NAME));
-    throw DbError(kSqlError, native, text, state);
+    StatementFailure f{field(r, PG_DIAG_SQLSTATE), field(r, PG_DIAG_MESSAGE_PRIMARY), field(r, PG_DIAG_CONSTRAINT_NAME),
+                       field(r, PG_DIAG_TABLE_NAME), field(r, PG_DIAG_SOURCE_FUNCTION)};
+    if (f.message.empty()) f.message = Trim(conn ? PQerrorMessage(conn) : "");
+    ServerWords words{field(r, PG_DIAG_MESSAGE_DETAIL), field(r, PG_DIAG_CONTEXT), f.constraint};
+    if (conn && PQstatus(conn) == CONNECTION_BAD) throw DbError(kNoServer, 0, f.message, f.sqlState, std::move(words));
+    const int native = NativeCodeOf(f);
+    throw DbError(kSqlError, native, f.message, f.sqlState, std::move(words));
 }
 
 void ThrowConnectError(PGconn* conn) {
-    // A failed connection has no result to read fields from: tell the kinds by the text.
     const std::string text = Trim(conn ? PQerrorMessage(conn) : "out of memory");
-    auto has = [&](const char* s) { return text.find(s) != std::string::npos; };
-    int code = kNoServer;
-    if (has("password authentication failed") || has("SCRAM authentication") || (has("role \"") && has("does not exist")) ||
-        has("no password supplied") || has("authentication failed") ||
-        has("permission denied for database"))  // a user of another organisation's database
-        code = kLoginFailed;
-    else if (has("is not permitted to log in") || has("too many connections for database") ||
-             has("too many connections for role") ||
-             has("not currently accepting connections") || has("account is locked"))
-        code = kLoginBlocked;
-    else if (has("database \"") && has("does not exist"))
-        code = kNoDictionary;
-    throw DbError(code, 0, text);
+    const std::string state = SqlStateInConnectMessage(text);
+    const ConnectFailure f{state, conn && PQconnectionUsedPassword(conn), conn && PQconnectionNeedsPassword(conn)};
+    throw DbError(ConnectCodeOf(f), 0, ReadableConnectMessage(text), state);
 }
 
 }  // namespace robyv::db

@@ -1,5 +1,8 @@
 #pragma once
-// One place that turns libpq failures into DbError with the client and native codes.
+// One place that turns libpq failures into DbError with the client and native
+// codes. Nothing here reads the words of a message: servers and clients may
+// speak Slovak, Czech or German. Kinds come from SQLSTATE, the connection's
+// status, the key's name and the server's source function.
 
 #include "../error.h"
 #include "pg.h"
@@ -16,9 +19,34 @@ inline constexpr int kNoDictionary = 5004;
 inline constexpr int kSqlError = 7200;
 inline constexpr int kTableOpen = 7008;
 
-// The native SQL number of an SQLSTATE; message/table help tell the two kinds of 23503 apart.
-int NativeCodeOf(const std::string& sqlState, const std::string& message, const std::string& constraint,
-                 const std::string& table);
+// The fields of a failed statement that decide its native number.
+struct StatementFailure {
+    std::string sqlState;
+    std::string message;         // primary message, in the server's language
+    std::string constraint;
+    std::string table;
+    std::string sourceFunction;  // the server's C function that raised it
+};
+
+// The native SQL number of a failed statement (the table of DbError's codes).
+int NativeCodeOf(const StatementFailure& f);
+
+// How a connection attempt ended, as libpq tells it apart without words.
+struct ConnectFailure {
+    std::string sqlState;          // the server's refusal; empty when it never answered
+    bool passwordAsked = false;    // the server asked for a password before it refused
+    bool passwordMissing = false;  // it asked, and there was none to give
+};
+
+// The client code of a connection that could not be made.
+int ConnectCodeOf(const ConnectFailure& f);
+
+// The SQLSTATE in a connection's error text written with PQERRORS_VERBOSE
+// ("FATAL:  28P01: ..."; the severity in any language); empty when none.
+std::string SqlStateInConnectMessage(const std::string& text);
+
+// That text for people: without the SQLSTATE and the server's source location.
+std::string ReadableConnectMessage(const std::string& text);
 
 // A failed statement (status not OK): client code 7200 and the native number.
 [[noreturn]] void ThrowStatementError(const PGresult* r, PGconn* conn);

@@ -20,14 +20,6 @@ FieldType typeOf(std::string_view t, bool identity) {
     return FieldType::Other;
 }
 
-// Reads what is left of a COPY TO STDOUT so that its connection stays usable.
-void drainCopyOut(PGconn* conn) {
-    char* buf = nullptr;
-    while (PQgetCopyData(conn, &buf, 0) > 0) PQfreemem(buf);
-    while (PgResultPtr rest{PQgetResult(conn)}) {
-    }
-}
-
 // Advisory locks in their own key space: (class, table oid).
 constexpr int kTableLockClass = 0x524f;  // "RO"
 
@@ -72,13 +64,8 @@ Table::~Table() {
     }
 }
 
-std::string Table::qualified() const {
-    const std::string lower = AsciiLower(name_);
-    char* q = PQescapeIdentifier(conn_.handle(), lower.c_str(), lower.size());
-    if (!q) throw DbError(kSqlError, 0, PQerrorMessage(conn_.handle()));
-    std::string out = "public." + std::string(q);
-    PQfreemem(q);
-    return out;
+std::string Table::qualifiedName() const {
+    return "public." + conn_.quoteIdentifier(AsciiLower(name_));
 }
 
 const Field* Table::findField(const std::string& name) const {
@@ -93,32 +80,31 @@ const Field& Table::fieldByName(const std::string& name) const {
 }
 
 long long Table::recordCount() {
-    return std::stoll(std::string(conn_.execute("SELECT count(*) FROM " + qualified()).text(0, 0)));
+    return std::stoll(std::string(conn_.execute("SELECT count(*) FROM " + qualifiedName()).text(0, 0)));
+}
+
+bool Table::hasRecords() {
+    return conn_.execute("SELECT EXISTS (SELECT FROM " + qualifiedName() + ")").text(0, 0) == "t";
 }
 
 void Table::forEachRow(const std::function<bool(const Row&)>& visit) {
     // A cursor of our own transaction keeps memory flat for large tables.
-    const bool own = PQtransactionStatus(conn_.handle()) == PQTRANS_IDLE;
-    if (own) conn_.execute("BEGIN");
-    try {
-        conn_.execute("DECLARE robyv_walk NO SCROLL CURSOR FOR SELECT * FROM " + qualified() + " ORDER BY ctid");
-        bool more = true;
-        while (more) {
-            const Result batch = conn_.execute("FETCH 1000 FROM robyv_walk");
-            for (int i = 0; i < batch.rows() && more; ++i) more = visit(Row(batch, i, fields_));
-            if (batch.rows() < 1000) break;
-        }
-        conn_.execute("CLOSE robyv_walk");
-        if (own) conn_.execute("COMMIT");
-    } catch (...) {
-        if (own && conn_.isOpen()) PgResultPtr(PQexec(conn_.handle(), "ROLLBACK"));
-        throw;
+    std::optional<Transaction> own;
+    if (!conn_.inTransaction()) own.emplace(conn_);
+    conn_.execute("DECLARE robyv_walk NO SCROLL CURSOR FOR SELECT * FROM " + qualifiedName() + " ORDER BY ctid");
+    bool more = true;
+    while (more) {
+        const Result batch = conn_.execute("FETCH 1000 FROM robyv_walk");
+        for (int i = 0; i < batch.rows() && more; ++i) more = visit(Row(batch, i, fields_));
+        if (batch.rows() < 1000) break;
     }
+    conn_.execute("CLOSE robyv_walk");
+    if (own) own->commit();
 }
 
 void Table::appendRecord(const std::map<std::string, std::optional<std::string>>& values) {
     if (values.empty()) {
-        conn_.execute("INSERT INTO " + qualified() + " DEFAULT VALUES");
+        conn_.execute("INSERT INTO " + qualifiedName() + " DEFAULT VALUES");
         return;
     }
     std::string columns, placeholders;
@@ -129,43 +115,35 @@ void Table::appendRecord(const std::map<std::string, std::optional<std::string>>
             columns += ", ";
             placeholders += ", ";
         }
-        columns += '"' + f.name + '"';
+        columns += conn_.quoteIdentifier(f.name);
         params.push_back(value);
         placeholders += "$" + std::to_string(params.size());
     }
-    conn_.execute("INSERT INTO " + qualified() + " (" + columns + ") VALUES (" + placeholders + ")", params);
+    conn_.execute("INSERT INTO " + qualifiedName() + " (" + columns + ") VALUES (" + placeholders + ")", params);
 }
 
 void Table::empty() {
-    // TRUNCATE is refused while another table's key points here, even at no rows.
+    // TRUNCATE is refused (0A000) while another table's key points here, even
+    // at no rows; then the rows go one statement at a time.
     try {
-        conn_.execute("SAVEPOINT robyv_empty");
-        conn_.execute("TRUNCATE ONLY " + qualified());
-        conn_.execute("RELEASE SAVEPOINT robyv_empty");
+        std::optional<Savepoint> undo;
+        if (conn_.inTransaction()) undo.emplace(conn_, "robyv_empty");
+        conn_.execute("TRUNCATE ONLY " + qualifiedName());
+        if (undo) undo->release();
+        return;
     } catch (const DbError& e) {
-        if (e.sqlState() == "25P01") {  // no transaction for the savepoint: plain TRUNCATE
-            try {
-                conn_.execute("TRUNCATE ONLY " + qualified());
-                return;
-            } catch (const DbError& inner) {
-                if (inner.sqlState() != "0A000") throw;
-            }
-        } else if (e.sqlState() == "0A000") {
-            conn_.execute("ROLLBACK TO SAVEPOINT robyv_empty");
-        } else {
-            throw;
-        }
-        conn_.execute("DELETE FROM " + qualified());
+        if (e.sqlState() != "0A000") throw;
     }
+    conn_.execute("DELETE FROM " + qualifiedName());
 }
 
 void Table::reindex() {
-    conn_.execute("REINDEX TABLE " + qualified());
+    conn_.execute("REINDEX TABLE " + qualifiedName());
 }
 
 void Table::pack() {
     if (!exclusive_) throw DbError(kSqlError, 5067, "Tabuľka " + name_ + " nie je otvorená exkluzívne");
-    conn_.execute("VACUUM FULL " + qualified());
+    conn_.execute("VACUUM FULL " + qualifiedName());
 }
 
 std::string Table::fullFileName() const {
@@ -178,46 +156,11 @@ long long Table::copyRowsFrom(Table& source) {
     for (const Field& f : fields_) {
         if (!source.findField(f.name)) continue;
         if (!columns.empty()) columns += ", ";
-        columns += '"' + f.name + '"';  // names come from the catalog
+        columns += conn_.quoteIdentifier(f.name);
     }
     if (columns.empty()) return 0;
-    PGconn* in = source.conn_.handle();
-    PGconn* out = conn_.handle();
-    PgResultPtr from(PQexec(in, ("COPY (SELECT " + columns + " FROM " + source.qualified() + ") TO STDOUT").c_str()));
-    if (PQresultStatus(from.get()) != PGRES_COPY_OUT) ThrowStatementError(from.get(), in);
-    PgResultPtr into(PQexec(out, ("COPY " + qualified() + " (" + columns + ") FROM STDIN").c_str()));
-    if (PQresultStatus(into.get()) != PGRES_COPY_IN) {
-        drainCopyOut(in);
-        ThrowStatementError(into.get(), out);
-    }
-    long long rows = 0;
-    for (;;) {
-        char* buf = nullptr;
-        const int n = PQgetCopyData(in, &buf, 0);
-        if (n == -1) break;
-        if (n < 0) {
-            PQputCopyEnd(out, "source failed");
-            PgResultPtr(PQgetResult(out));
-            ThrowStatementError(nullptr, in);
-        }
-        const int put = PQputCopyData(out, buf, n);
-        PQfreemem(buf);
-        if (put != 1) {
-            drainCopyOut(in);
-            ThrowStatementError(nullptr, out);
-        }
-        ++rows;
-    }
-    PgResultPtr sourceEnd(PQgetResult(in));
-    if (PQresultStatus(sourceEnd.get()) != PGRES_COMMAND_OK) ThrowStatementError(sourceEnd.get(), in);
-    while (PgResultPtr extra{PQgetResult(in)}) {
-    }
-    if (PQputCopyEnd(out, nullptr) != 1) ThrowStatementError(nullptr, out);
-    PgResultPtr done(PQgetResult(out));
-    if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) ThrowStatementError(done.get(), out);
-    while (PgResultPtr extra{PQgetResult(out)}) {
-    }
-    return rows;
+    return conn_.copyFrom(source.conn_, "COPY (SELECT " + columns + " FROM " + source.qualifiedName() + ") TO STDOUT",
+                          "COPY " + qualifiedName() + " (" + columns + ") FROM STDIN");
 }
 
 }  // namespace robyv::db

@@ -49,6 +49,9 @@ public:
     const Field& fieldByName(const std::string& name) const;  // DbError 2121 when missing
 
     long long recordCount();
+    bool hasRecords();
+    // "public.name", quoted, for SQL text.
+    std::string qualifiedName() const;
     // Walks every row in storage order, in batches; stop by returning false.
     void forEachRow(const std::function<bool(const Row&)>& visit);
     // Appends one record and posts it; fields not named take their defaults.
@@ -66,8 +69,6 @@ public:
     long long copyRowsFrom(Table& source);
 
 private:
-    std::string qualified() const;
-
     Connection& conn_;
     std::string name_;
     bool exclusive_;

@@ -1,7 +1,14 @@
 #include "cluster.h"
+#include "db/errors.h"
 #include "error.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace robyv;
@@ -174,4 +181,117 @@ TEST(Connection, DisabledLoginsBlockUsersButNotTheAdministrator) {
     EXPECT_TRUE(cluster().admin(path).isOpen());
     admin.execute("SELECT system.sp_modifydatabase('Logins_Disabled', 'False')");
     EXPECT_TRUE(db::Connection::openDatabase(cluster().local(), database, "Probe", "probe-pw").isOpen());
+}
+
+namespace {
+
+// Client (libpq) and server speak German while it lives.
+class GermanMessages {
+public:
+    GermanMessages() {
+        const char* old = std::setlocale(LC_MESSAGES, nullptr);
+        old_ = old ? old : "C";
+        available_ = std::setlocale(LC_MESSAGES, "de_DE.UTF-8") != nullptr;
+        if (!available_) return;
+        setenv("LANGUAGE", "de", 1);
+        setServer("'de_DE.UTF-8'");
+    }
+    ~GermanMessages() {
+        if (!available_) return;
+        setServer("DEFAULT");
+        unsetenv("LANGUAGE");
+        std::setlocale(LC_MESSAGES, old_.c_str());
+    }
+    bool available() const noexcept { return available_; }
+
+private:
+    static void setServer(const std::string& value) {
+        db::Connection c = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+        c.execute("ALTER SYSTEM SET lc_messages = " + value);
+        c.execute("SELECT pg_reload_conf()");
+        // the postmaster reads its configuration a moment later
+        const std::string want = value == "DEFAULT" ? "C" : "de_DE.UTF-8";
+        for (int i = 0; i < 200; ++i) {
+            db::Connection probe = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+            if (probe.execute("SHOW lc_messages").text(0, 0) == want) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::string old_;
+    bool available_ = false;
+};
+
+}  // namespace
+
+TEST(Connection, ErrorKindsDoNotDependOnTheMessageLanguage) {
+    const fs::path path = scratch("german");
+    db::Connection admin = cluster().admin(path);
+    admin.execute("DO $$ BEGIN "
+                  "IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'Gast') THEN "
+                  "CREATE ROLE \"Gast\" LOGIN PASSWORD 'gast-pw'; END IF; "
+                  "IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'Stumm') THEN "
+                  "CREATE ROLE \"Stumm\" NOLOGIN PASSWORD 'stumm-pw'; END IF; END $$");
+    const std::string database = admin.database();
+    admin.execute("GRANT CONNECT ON DATABASE " + admin.quoteIdentifier(database) + " TO \"Stumm\"");
+    const GermanMessages german;
+    if (!german.available()) GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/install-deps.sh makes one)";
+
+    ServerSettings nowhere = cluster().local().settings();
+    nowhere.host = "127.0.0.1";
+    nowhere.port = "1";
+    const db::Server unreachable(ServerKind::Remote, nowhere);
+    const db::Server local = cluster().local();
+    const std::string pw = cluster().secrets().adminPassword;
+    struct Case {
+        const char* what;
+        std::function<void()> connect;
+        int client;
+    } cases[] = {
+        {"wrong password", [&] { db::Connection::openFolder(local, "falsch"); }, 7078},
+        {"unknown user", [&] { db::Connection::openDatabase(local, "postgres", "Niemand", "x"); }, 7078},
+        {"no password", [&] { db::Connection::openDatabase(local, "postgres", "Gast", ""); }, 7078},
+        {"missing database", [&] { db::Connection::openDatabase(local, "keine_db", db::kAdminUser, pw); }, 5004},
+        {"role without login", [&] { db::Connection::openDatabase(local, database, "Stumm", "stumm-pw"); }, 7113},
+        {"no server", [&] { db::Connection::openDatabase(unreachable, "postgres", "Gast", "x"); }, 6420},
+    };
+    for (const Case& c : cases) {
+        const DbError e = errorOf(c.connect);
+        EXPECT_EQ(e.clientCode(), c.client) << c.what << ": " << e.what();
+        EXPECT_EQ(std::string(e.what()).find("  28"), std::string::npos) << "no SQLSTATE in the text: " << e.what();
+    }
+    // proof that both sides spoke German
+    const std::string refused = errorOf(cases[0].connect).what();
+    EXPECT_NE(refused.find("Passwort"), std::string::npos) << refused;
+    const std::string unreached = errorOf(cases[5].connect).what();
+    EXPECT_EQ(unreached.find("Connection refused"), std::string::npos) << unreached;
+
+    // the two sides of a key, and a rule's detail kept
+    db::Connection c = cluster().admin(path);
+    const DbError noParent = errorOf([&] { c.execute("INSERT INTO child VALUES (20, '0009')"); });
+    EXPECT_EQ(noParent.nativeCode(), 7076) << noParent.what();
+    EXPECT_NE(noParent.detail().find("0009"), std::string::npos) << noParent.detail();
+    const DbError children = errorOf([&] { c.execute("DELETE FROM parent"); });
+    EXPECT_EQ(children.nativeCode(), 5146) << children.what();
+    EXPECT_NE(std::string(children.what()).find("verletzt"), std::string::npos) << children.what();
+    const DbError inFunction = errorOf([&] { c.execute("DO $$ BEGIN PERFORM refuse(); END $$"); });
+    EXPECT_EQ(inFunction.nativeCode(), 2513);
+    EXPECT_NE(inFunction.context().find("refuse"), std::string::npos) << inFunction.context();
+}
+
+TEST(ConnectErrors, SqlStateAndKindWithoutWords) {
+    EXPECT_EQ(db::SqlStateInConnectMessage("Verbindung fehlgeschlagen: SCHWERWIEGEND:  28P01: Passwort..."), "28P01");
+    EXPECT_EQ(db::SqlStateInConnectMessage("could not connect: Connection refused"), "");
+    EXPECT_EQ(db::ReadableConnectMessage("x failed: FATAL:  3D000: database \"a\" does not exist\n"
+                                         "LOCATION:  InitPostgres, postinit.c:885"),
+              "x failed: FATAL:  database \"a\" does not exist");
+    struct Case {
+        db::ConnectFailure f;
+        int client;
+    } cases[] = {
+        {{"", false, false}, 6420},     {{"", true, true}, 7078},         {{"28P01", true, false}, 7078},
+        {{"28000", false, false}, 7078}, {{"28000", true, false}, 7113},  {{"53300", true, false}, 7113},
+        {{"55000", true, false}, 7113},  {{"R7113", true, false}, 7113},  {{"3D000", true, false}, 5004},
+        {{"57P03", false, false}, 6420}, {{"42501", true, false}, 7078},
+    };
+    for (const Case& c : cases) EXPECT_EQ(db::ConnectCodeOf(c.f), c.client) << c.f.sqlState;
 }

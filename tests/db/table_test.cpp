@@ -2,6 +2,7 @@
 #include "db/table.h"
 #include "error.h"
 #include "helpers.h"
+#include "recording_observer.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,6 @@ fs::path scratch(const std::string& name) {
     return path;
 }
 
-struct RecordingUi : UserInterface {
-    std::vector<std::string> plains;
-    void errorBox(const std::string&) override {}
-    void warningBox(const std::string&) override {}
-    void informationBox(const std::string&) override {}
-    void plainBox(const std::string& t) override { plains.push_back(t); }
-};
 
 }  // namespace
 
@@ -127,11 +121,11 @@ TEST(Table, BulkCopyMatchesColumnsByName) {
 
 TEST(CsvFieldDefOf, CharacterFieldsOrTheFirstOtherField) {
     db::Connection c = cluster().admin(scratch("csvdef"));
-    RecordingUi ui;
+    test::RecordingObserver ui;
     EXPECT_EQ(CsvFieldDefOf(db::Table(c, "codes"), ui), "idobce:$6,nazpls:$50");
-    EXPECT_TRUE(ui.plains.empty());
+    EXPECT_TRUE(ui.boxTexts(BoxKind::Plain).empty());
     EXPECT_EQ(CsvFieldDefOf(db::Table(c, "obce"), ui), "");
-    EXPECT_EQ(ui.plains, std::vector<std::string>{"platne iny Typ !!!"});
+    EXPECT_EQ(ui.boxTexts(BoxKind::Plain), std::vector<std::string>{"platne iny Typ !!!"});
 }
 
 TEST(TestConnection, ReachableAndUnreachableServers) {

@@ -45,9 +45,13 @@ public:
     std::string memo;
     void rowStarted(std::size_t) override {}
     void rowFinished(std::size_t, bool) override {}
-    void memoLine(const std::string& l) override { memo += l + "\n"; }
-    void errorBox(const std::string&) override {}
-    void failureDetail(const std::string& t) override { memo += "server: " + t + "\n"; }
+    void logAdd(const std::string& l) override { memo += l + "\n"; }
+    void logReplaceLast(const std::string& l) override { logAdd(l); }
+    void logAppendLast(const std::string& t) override { logAdd(t); }
+    void logClear() override {}
+    void logDetail(const std::string& t) override { memo += "server: " + t + "\n"; }
+    bool ask(const std::string&) override { return true; }
+    void messageBox(BoxKind, const std::string&, const std::string&) override {}
 };
 
 }  // namespace
@@ -151,7 +155,7 @@ fs::path TestCluster::codeListCopy(const fs::path& folder) {
 fs::path TestCluster::populationCopy(const fs::path& folder) {
     codeListCopy(folder);
     const fs::path p = cloneDictionary(populationTemplate_, folder / "RObyv" / "RObyv.add");
-    admin(p);  // binds the link to this folder's code lists
+    admin(p).bindLinks();  // to this folder's code lists
     return p;
 }
 

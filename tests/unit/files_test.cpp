@@ -1,4 +1,5 @@
 #include "helpers.h"
+#include "recording_observer.h"
 #include "process.h"
 #include "settings.h"
 
@@ -13,15 +14,6 @@ using namespace robyv;
 
 namespace {
 
-struct RecordingUi : UserInterface {
-    std::vector<std::string> errors, warnings, infos, plains;
-    int events = 0;
-    void errorBox(const std::string& t) override { errors.push_back(t); }
-    void warningBox(const std::string& t) override { warnings.push_back(t); }
-    void informationBox(const std::string& t) override { infos.push_back(t); }
-    void plainBox(const std::string& t) override { plains.push_back(t); }
-    void processEvents() override { ++events; }
-};
 
 struct TempDir {
     fs::path path;
@@ -46,10 +38,10 @@ TEST(EnsureFile, PresentTargetIsKeptEvenWhenSourceDiffers) {
     fs::create_directories(t.path / "old");
     write(t.path / "new" / "RObyv.add", "target");
     write(t.path / "old" / "RObyv.add", "newer source");
-    RecordingUi ui;
+    test::RecordingObserver ui;
     EXPECT_TRUE(EnsureFile((t.path / "new/").string(), (t.path / "old/").string(), "RObyv.add", ui));
     EXPECT_EQ(read(t.path / "new" / "RObyv.add"), "target");
-    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_TRUE(ui.boxTexts(BoxKind::Warning).empty());
 }
 
 TEST(EnsureFile, MissingTargetIsCopiedFromSource) {
@@ -57,49 +49,48 @@ TEST(EnsureFile, MissingTargetIsCopiedFromSource) {
     fs::create_directories(t.path / "new");
     fs::create_directories(t.path / "old");
     write(t.path / "old" / "RObyv.add", "source");
-    RecordingUi ui;
+    test::RecordingObserver ui;
     EXPECT_TRUE(EnsureFile((t.path / "new/").string(), (t.path / "old/").string(), "RObyv.add", ui));
     EXPECT_EQ(read(t.path / "new" / "RObyv.add"), "source");
 }
 
 TEST(EnsureFile, MissingEverywhereWarnsWithSourcePath) {
     TempDir t;
-    RecordingUi ui;
+    test::RecordingObserver ui;
     const std::string src = (t.path / "old/").string();
     EXPECT_FALSE(EnsureFile((t.path / "new/").string(), src, "RObyv.add", ui));
-    ASSERT_EQ(ui.warnings.size(), 1u);
-    EXPECT_EQ(ui.warnings[0], "Súbor " + src + "RObyv.add nenájdený");
+    EXPECT_EQ(ui.boxTexts(BoxKind::Warning), std::vector<std::string>{"Súbor " + src + "RObyv.add nenájdený"});
 }
 
 TEST(ExecuteAndWait, MissingProgramShowsTheInstallationBox) {
-    RecordingUi ui;
+    test::RecordingObserver ui;
     ExecuteAndWait("/nonexistent/Velmora13", "", ui);
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0],
-              "Súbor /nonexistent/Velmora13 nenájdený !\r\nPravdepodobne nekompletná inštalácia programu !");
+    EXPECT_EQ(ui.boxTexts(BoxKind::Error),
+              std::vector<std::string>{
+                  "Súbor /nonexistent/Velmora13 nenájdený !\r\nPravdepodobne nekompletná inštalácia programu !"});
 }
 
-TEST(ExecuteAndWait, WaitsWhileTheCallerKeepsProcessingEvents) {
+TEST(ExecuteAndWait, ReturnsOnlyOnceTheProgramHasEnded) {
     TempDir t;
     const fs::path script = t.path / "prog.sh";
     write(script, "#!/bin/sh\nsleep 0.3\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$3\" > \"$4\"\n");
     fs::permissions(script, fs::perms::owner_all);
-    RecordingUi ui;
+    test::RecordingObserver ui;
     const fs::path out = t.path / "out";
     ExecuteAndWait(script.string(), "\"/a b/RObyv.add\" \"0\" \"RObyv\" \"" + out.string() + "\"", ui);
     EXPECT_EQ(read(out), "/a b/RObyv.add|0|RObyv");  // the program had ended when the call returned
-    EXPECT_GT(ui.events, 0);
-    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_TRUE(ui.boxTexts(BoxKind::Error).empty());
 }
 
 TEST(ExecuteAndWait, UnstartableProgramShowsTheSystemText) {
     TempDir t;
     const fs::path notExecutable = t.path / "plain.txt";
     write(notExecutable, "text");
-    RecordingUi ui;
+    test::RecordingObserver ui;
     ExecuteAndWait(notExecutable.string(), "", ui);
-    ASSERT_EQ(ui.plains.size(), 1u);
-    EXPECT_FALSE(ui.plains[0].empty());
+    const auto plains = ui.boxTexts(BoxKind::Plain);
+    ASSERT_EQ(plains.size(), 1u);
+    EXPECT_FALSE(plains[0].empty());
 }
 
 TEST(TestConnection, MissingParametersNeverTouchTheServer) {

@@ -169,6 +169,8 @@ TEST_F(RunTest, AFailingScriptStopsTheRunAndKeepsWhatWasMade) {
         ASSERT_EQ(run.boxes.size(), 1u);
         EXPECT_EQ(run.boxes[0].icon, QMessageBox::Critical);
         EXPECT_EQ(run.boxes[0].text, message);
+        // the server's own words, whatever language it speaks, name the missing table
+        EXPECT_TRUE(run.boxes[0].details.contains(QStringLiteral("probe_missing"))) << run.boxes[0].details.toStdString();
         EXPECT_EQ(run.boxes[0].buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
         EXPECT_FALSE(run.closedWhileRunning);
         ExpectOnlyFinish(w);

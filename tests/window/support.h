@@ -28,6 +28,7 @@ struct SeenBox {
     QMessageBox::Icon icon;
     QString title;
     QString text;
+    QString details;
     QList<QMessageBox::StandardButton> buttons;
 };
 
@@ -48,11 +49,16 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible()) continue;
-            SeenBox seen{box->icon(), box->windowTitle(), box->text(), {}};
-            for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(box->standardButton(b));
+            SeenBox seen{box->icon(), box->windowTitle(), box->text(), box->detailedText(), {}};
+            QAbstractButton* first = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                if (box->standardButton(b) == QMessageBox::NoButton) continue;  // "Show Details..."
+                seen.buttons.push_back(box->standardButton(b));
+                if (!first) first = b;
+            }
             boxes.push_back(seen);
             if (beforeAnswer) beforeAnswer();
-            box->buttons().value(0) ? box->buttons().value(0)->click() : box->reject();
+            first ? first->click() : box->reject();
         }
     }
     QTimer timer_;

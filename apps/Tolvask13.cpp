@@ -1,0 +1,31 @@
+// Tolvask13: brings every organisation of an installation from the databases
+// of version 1.2 to 1.3, in a window. Takes no parameters; its settings files
+// are beside the program, or in ROBYV_HOME.
+
+#include "reinstall_window.h"
+#include "run.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char** argv) {
+    using namespace robyv;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolvask13"));
+    QApplication::setApplicationVersion(QString::fromStdString(reinstall::ThisProgram().text));
+
+    const reinstall::ToolFiles files = reinstall::ToolFiles::forThisProgram();
+    Secrets secrets;
+    try {
+        secrets = Secrets::load();
+    } catch (const Error& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tolvask13"), QString::fromStdString(e.what()));
+        return 1;
+    }
+    reinstall::RelayObserver relay;
+    reinstall::ReinstallTool tool({files, reinstall::RObyvIni::read(files.robyvIni()), secrets, {}}, relay);
+    reinstall::ReinstallWindow window(files, reinstall::JobsOf(tool, relay));
+    window.show();
+    return QApplication::exec();
+}

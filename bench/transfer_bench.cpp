@@ -1,0 +1,180 @@
+// Times the reinstallation's transfer of one organisation: an old database
+// holding a generated register (bench/generate.sql) copied into an empty new
+// one three ways, each into its own fresh copy of the created database:
+//   tool         the tool's transfer (COPY streamed per table, one transaction each)
+//   pg_dump|psql pg_dump --data-only --disable-triggers of the seventeen tables into psql
+//   row by row   one INSERT per row, columns matched per row, as the old tool posted
+// Runs in the suite's throwaway cluster (never a real server).
+//
+//   transfer_bench [PERSONS] [--row-by-row-limit N] [--sql-dir DIR]
+//
+// Defaults: 100000 persons; the row-by-row copy does every row unless a limit
+// is given, in which case its time is scaled up from the rows it did.
+
+#include "cluster.h"
+#include "db/connection.h"
+#include "db/server.h"
+#include "db/table.h"
+#include "process.h"
+#include "transfer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace robyv;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    if (!in) throw Error("cannot read " + p.string());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Keeps nothing: the bench times the work, not the drawing.
+struct Quiet : RunObserver {
+    void logAdd(const std::string&) override {}
+    void logReplaceLast(const std::string&) override {}
+    void logAppendLast(const std::string&) override {}
+    void logClear() override {}
+    bool ask(const std::string&) override { return true; }
+    void messageBox(BoxKind, const std::string& t, const std::string&) override { std::cerr << "box: " << t << "\n"; }
+};
+
+long long totalRows(db::Connection& c) {
+    long long n = 0;
+    for (const char* t : reinstall::kTransferTables) n += db::Table(c, t).recordCount();
+    return n;
+}
+
+double toolTransfer(db::Connection& source, db::Connection& target) {
+    Quiet ui;
+    const auto t0 = Clock::now();
+    const bool ok = reinstall::TransferTables(target, [&]() -> db::Connection& { return source; }, ui, [] {});
+    const double s = secondsSince(t0);
+    target.enableTriggers();
+    if (!ok) throw Error("the tool's transfer failed");
+    return s;
+}
+
+double dumpAndRestore(const db::Server& server, const std::string& from, const std::string& to,
+                      const std::string& password) {
+    std::vector<std::string> env;
+    for (const auto& [k, v] : server.parameters(from, db::kAdminUser, password)) {
+        if (k == "host") env.push_back("PGHOST=" + v);
+        if (k == "port") env.push_back("PGPORT=" + v);
+        if (k == "user") env.push_back("PGUSER=" + v);
+        if (k == "password") env.push_back("PGPASSWORD=" + v);
+    }
+    const fs::path bin = db::LocalServer::binDirectory();
+    std::string tables;
+    for (const char* t : reinstall::kTransferTables) {
+        std::string lower(t);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        tables += " -t public." + lower;
+    }
+    const std::string pipeline = "set -o pipefail; '" + (bin / "pg_dump").string() +
+                                 "' --data-only --disable-triggers" + tables + " -d '" + from + "' | '" +
+                                 (bin / "psql").string() + "' -q -X -v ON_ERROR_STOP=1 -d '" + to + "' >/dev/null";
+    const auto t0 = Clock::now();
+    const ProcessResult r = RunProcess({"bash", "-c", pipeline}, std::nullopt, env);
+    const double s = secondsSince(t0);
+    if (r.exitCode != 0) throw Error("pg_dump | psql failed: " + r.output);
+    return s;
+}
+
+// Returns the seconds and the rows done.
+std::pair<double, long long> rowByRow(db::Connection& source, db::Connection& target, long long limit) {
+    long long rows = 0;
+    const auto t0 = Clock::now();
+    int table = 0;
+    for (const char* t : reinstall::kTransferTables) {
+        if (table++ == 2) target.disableTriggers();  // as the tool does, from the third table on
+        db::Table from(source, t);
+        db::Table to(target, t);
+        from.forEachRow([&](const db::Row& row) {
+            std::map<std::string, std::optional<std::string>> values;
+            for (const db::Field& f : to.fields())  // matched by name for every row
+                if (from.findField(f.name)) values[f.name] = row.value(f.name);
+            to.appendRecord(values);
+            return ++rows < limit;
+        });
+        if (rows >= limit) break;
+    }
+    const double s = secondsSince(t0);
+    target.enableTriggers();
+    return {s, rows};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int persons = 100000;
+    long long limit = -1;
+    fs::path sqlDir = ROBYV_BENCH_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--row-by-row-limit" && i + 1 < argc)
+            limit = std::stoll(argv[++i]);
+        else if (a == "--sql-dir" && i + 1 < argc)
+            sqlDir = argv[++i];
+        else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0])))
+            persons = std::stoi(a);
+        else {
+            std::cerr << "usage: transfer_bench [PERSONS] [--row-by-row-limit N] [--sql-dir DIR]\n";
+            return 2;
+        }
+    }
+    try {
+        auto& cluster = test::TestCluster::instance();
+        const fs::path oldFolder = cluster.freshFolder("transfer-old");
+        const fs::path oldPath = cluster.populationCopy(oldFolder);
+        cluster.admin(oldFolder / "StatCis.add").runScript(readFile(sqlDir / "codelists.sql"));
+        db::Connection source = cluster.admin(oldPath);
+        auto t0 = Clock::now();
+        source.runScript(readFile(sqlDir / "generate.sql"), {{"bench.persons", std::to_string(persons)}});
+        source.execute("VACUUM (ANALYZE)");
+        const long long rows = totalRows(source);
+        std::printf("register: %d persons, %lld rows in the seventeen tables (made in %.1f s)\n", persons, rows,
+                    secondsSince(t0));
+
+        const auto target = [&](const char* name) {
+            return cluster.admin(cluster.populationCopy(cluster.freshFolder(name)));
+        };
+
+        db::Connection toolTarget = target("transfer-tool");
+        const double tool = toolTransfer(source, toolTarget);
+        if (totalRows(toolTarget) != rows) throw Error("the tool's copy lost rows");
+        std::printf("tool transfer   %8.2f s\n", tool);
+
+        db::Connection dumpTarget = target("transfer-dump");
+        const double dump = dumpAndRestore(cluster.local(), source.database(), dumpTarget.database(),
+                                           cluster.secrets().adminPassword);
+        if (totalRows(dumpTarget) != rows) throw Error("pg_dump | psql lost rows");
+        std::printf("pg_dump | psql  %8.2f s\n", dump);
+
+        db::Connection rowTarget = target("transfer-rows");
+        const auto [rowSeconds, rowsDone] = rowByRow(source, rowTarget, limit < 0 ? rows + 1 : limit);
+        const double rowByRowTime = rowSeconds * static_cast<double>(rows) / static_cast<double>(rowsDone);
+        std::printf("row by row      %8.2f s%s\n", rowByRowTime,
+                    rowsDone < rows ? (" (scaled from " + std::to_string(rowsDone) + " rows)").c_str() : "");
+
+        std::printf("tool / pg_dump|psql = %.2f (goal at most 1.2); row by row / tool = %.1f (goal at least 10)\n",
+                    tool / dump, rowByRowTime / tool);
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "transfer_bench: " << e.what() << "\n";
+        return 1;
+    }
+}

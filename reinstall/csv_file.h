@@ -1,0 +1,50 @@
+#pragma once
+// CSV files that come with an installation: ";" between fields, fields may be
+// quoted, no header row, one record per line; the text is UTF-8 (with or
+// without a byte-order mark) or, as the Windows tools write it, Windows-1250.
+
+#include "error.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace robyv::reinstall {
+
+enum class TextEncoding { Utf8, Windows1250 };
+
+// The file's text in UTF-8: as it is when it is valid UTF-8 (a byte-order mark
+// is dropped), else converted from Windows-1250. FileError when unreadable.
+std::string ReadTextFile(const std::filesystem::path& file, TextEncoding* found = nullptr);
+
+struct CsvRecord {
+    int line = 0;  // where the record starts, from 1
+    std::vector<std::string> fields;
+};
+
+// A malformed CSV file: its name and the line at fault are in the text.
+class CsvError : public FileError {
+public:
+    CsvError(const std::string& text, std::string file, int line)
+        : FileError(text), file_(std::move(file)), line_(line) {}
+    const std::string& file() const noexcept { return file_; }
+    int line() const noexcept { return line_; }
+
+private:
+    std::string file_;
+    int line_;
+};
+
+// Every record of a UTF-8 text; empty lines are skipped. `name` names the
+// source in errors.
+std::vector<CsvRecord> ParseCsv(std::string_view text, const std::string& name, char delimiter = ';');
+
+// ReadTextFile, then ParseCsv.
+std::vector<CsvRecord> ReadCsvFile(const std::filesystem::path& file, char delimiter = ';',
+                                   TextEncoding* found = nullptr);
+
+// CsvError naming the first record whose number of fields is not `count`.
+void RequireFieldCount(const std::vector<CsvRecord>& records, std::size_t count, const std::string& name);
+
+}  // namespace robyv::reinstall

@@ -1,0 +1,56 @@
+#include "log_text.h"
+
+#include "error_text.h"
+
+#include <ctime>
+
+namespace robyv::reinstall {
+
+LogColour LogColourOf(const std::string& line) {
+    const auto has = [&](const char* s) { return line.find(s) != std::string::npos; };
+    if (has("[OK]")) return LogColour::Blue;
+    if (has("[Kód:") || has("[Chyba") || has("prerušená")) return LogColour::Red;
+    if (has("Testujem")) return LogColour::Green;
+    if (has("Databáza") || has("PREVOD ÚDAJOV:")) return LogColour::Maroon;
+    return LogColour::Black;
+}
+
+std::string Pad(const std::string& text, std::size_t width, bool right) {
+    std::size_t chars = 0;
+    for (const unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    if (chars >= width) return text;
+    const std::string blanks(width - chars, ' ');
+    return right ? blanks + text : text + blanks;
+}
+
+std::string ErrorText(const Error& e, RunObserver& ui, bool box) {
+    if (const auto* d = dynamic_cast<const DbError*>(&e)) {
+        ui.logDetail(d->serverText());
+        return AdsErrorText(d->clientCode());
+    }
+    if (box) ui.messageBox(BoxKind::Error, e.what());
+    return e.what();
+}
+
+namespace {
+
+std::string local(std::chrono::system_clock::time_point t, const char* pattern) {
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, pattern, &tm);
+    return buf;
+}
+
+}  // namespace
+
+std::string DateText(std::chrono::system_clock::time_point t) { return local(t, "%d.%m.%Y"); }
+std::string TimeText(std::chrono::system_clock::time_point t) { return local(t, "%H:%M:%S"); }
+
+std::string DurationText(std::chrono::system_clock::duration d) {
+    const long long s = std::chrono::duration_cast<std::chrono::seconds>(d).count();
+    return Format("%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+}
+
+}  // namespace robyv::reinstall

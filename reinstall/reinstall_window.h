@@ -1,0 +1,197 @@
+#pragma once
+// The reinstallation tool's window: the two database directories, the log in
+// which every operation reports, the buttons that start the run and end the
+// program, a popup menu on the log (print, empty the databases). The work
+// itself runs off the window's thread; the window only draws what it reports.
+
+#include "tool_settings.h"
+#include "ui.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QThread>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace robyv::reinstall {
+
+// The long work the window starts; each runs on a worker thread and reports
+// through the observer.
+struct ToolJobs {
+    // The reinstallation run; `askFirst`: it asks "Spustiť prevod údajov ?" first.
+    std::function<void(RunObserver&, bool askFirst)> reinstall;
+    // The emptying of the new databases.
+    std::function<void(RunObserver&)> empty;
+};
+
+class ReinstallTool;
+
+// The runs keep their connections between jobs, while each job of the window
+// reports through its own thread: the relay passes every call on to the job
+// at hand, and drops what comes between jobs (the tool's closing work).
+class RelayObserver : public RunObserver {
+public:
+    // Routes the relay to `target` while it lives.
+    class Job {
+    public:
+        Job(RelayObserver& relay, RunObserver& target) : relay_(relay) { relay_.set(&target); }
+        ~Job() { relay_.set(nullptr); }
+        Job(const Job&) = delete;
+        Job& operator=(const Job&) = delete;
+
+    private:
+        RelayObserver& relay_;
+    };
+
+    void logAdd(const std::string& line) override;
+    void logReplaceLast(const std::string& line) override;
+    void logAppendLast(const std::string& text) override;
+    void logClear() override;
+    void logDetail(const std::string& text) override;
+    bool ask(const std::string& question) override;
+    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
+    void progress(const std::string& what, long long done, long long total) override;
+
+private:
+    void set(RunObserver* target);
+    RunObserver* target();
+    std::mutex m_;
+    RunObserver* target_ = nullptr;
+};
+
+// The window's jobs as runs of the tool, reporting through the relay the tool was made with.
+ToolJobs JobsOf(ReinstallTool& tool, RelayObserver& relay);
+
+// The colour of a log line, decided by its text.
+QColor LogLineColour(const std::string& line);
+
+// Runs one job off the window's thread; every call of the observer becomes a
+// signal, queued in order, and questions and boxes wait for their answer.
+class JobThread : public QThread, private RunObserver {
+    Q_OBJECT
+public:
+    JobThread(std::function<void(RunObserver&)> job, QObject* parent);
+
+signals:
+    // 0 adds, 1 replaces the last line, 2 appends to it, 3 clears, 4 a detail of the last line.
+    void logEdited(int operation, const QString& text);
+    void progressed(const QString& what, qlonglong done, qlonglong total);
+    // Connected blocking: the job waits for the answer.
+    void boxRaised(int kind, const QString& text, const QString& details);
+    void questionAsked(const QString& question, bool* answer);
+    // The last signal of a job, queued behind its log signals.
+    void jobEnded();
+
+protected:
+    void run() override;
+
+private:
+    void logAdd(const std::string& line) override;
+    void logReplaceLast(const std::string& line) override;
+    void logAppendLast(const std::string& text) override;
+    void logClear() override;
+    void logDetail(const std::string& text) override;
+    bool ask(const std::string& question) override;
+    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
+    void progress(const std::string& what, long long done, long long total) override;
+
+    std::function<void(RunObserver&)> job_;
+};
+
+class ReinstallWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    ReinstallWindow(ToolFiles files, ToolJobs jobs, QWidget* parent = nullptr);
+    ~ReinstallWindow() override;
+
+    // The log's lines as the list shows them.
+    std::vector<std::string> logLines() const;
+    bool working() const noexcept { return working_; }
+    // The popup menu as it would open now: none while a job works; the
+    // emptying item enabled only when the installed version allows it (the
+    // refusal is shown as a box).
+    QMenu* preparedLogMenu();
+    // Prints the log as plain text, one line per printed line.
+    void printLog(QPrinter& printer) const;
+
+    QListWidget* logList() const { return log_; }
+    QPushButton* importButton() const { return import_; }
+    QPushButton* endButton() const { return end_; }
+    QComboBox* oldDirBox() const { return oldDir_; }
+    QComboBox* newDirBox() const { return newDir_; }
+    QLabel* statusTitle() const { return statusTitle_; }
+    QAction* printAction() const { return print_; }
+    QAction* emptyAction() const { return empty_; }
+
+signals:
+    // A job has ended and its last line is shown.
+    void jobFinished();
+
+public slots:
+    void startImport();  // the button "Prevod údajov"
+    void startEmptying();  // the item "Vymazať údaje..."
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void logAdd(const QString& line);
+    void logReplaceLast(const QString& line);
+    void logAppendLast(const QString& text);
+    void logDetail(const QString& text);
+    void logChanged();
+    void updateControls(bool working);
+    void fillDirs();
+    void startJob(std::function<void(RunObserver&)> job);
+    void onLogEdited(int operation, const QString& text);
+    void showBox(int kind, const QString& text, const QString& details);
+    void askQuestion(const QString& question, bool* answer);
+    void showLogMenu(const QPoint& at);
+    void printWithDialog();
+    void saveOnExit();
+
+    ToolFiles files_;
+    ToolJobs jobs_;
+    RObyvIni settings_;
+    FormPos formPos_;
+    bool closeQuestion_ = false;
+    bool importAsks_ = false;  // set once the button has been used
+    bool working_ = false;
+    bool firstShow_ = true;
+    bool importEnabled_ = false;
+    JobThread* thread_ = nullptr;
+
+    QComboBox* oldDir_ = nullptr;
+    QComboBox* newDir_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QListWidget* log_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* end_ = nullptr;
+    QLabel* statusTitle_ = nullptr;
+    QLabel* statusNotice_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* print_ = nullptr;
+    QAction* empty_ = nullptr;
+};
+
+// The window's title and the first status panel's text.
+QString WindowCaption();
+QString StatusTitle(const ProgramVersion& version);
+
+}  // namespace robyv::reinstall

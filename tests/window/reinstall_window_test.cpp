@@ -1,0 +1,427 @@
+// The reinstallation tool's window on the offscreen platform, driven by jobs
+// that stand in for the runs.
+
+#include "cluster.h"
+#include "reinstall_window.h"
+#include "run.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace robyv;
+using namespace robyv::reinstall;
+
+namespace {
+
+struct SeenBox {
+    QMessageBox::Icon icon;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+};
+
+// Answers every message box while it lives: Yes when offered (or `answer`), else OK.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Yes) : answer_(answer) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start();
+    }
+    std::vector<SeenBox> boxes;
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& b : boxes) out << b.text;
+        return out;
+    }
+
+private:
+    void look() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            const QMessageBox::StandardButtons offered = box->standardButtons();
+            const auto* def = box->defaultButton();
+            boxes.push_back({box->icon(), box->text(), offered,
+                             def ? box->standardButton(const_cast<QPushButton*>(def)) : QMessageBox::NoButton});
+            QAbstractButton* b = box->button(offered.testFlag(answer_) ? answer_ : QMessageBox::Ok);
+            b ? b->click() : box->reject();
+        }
+    }
+    QMessageBox::StandardButton answer_;
+    QTimer timer_;
+};
+
+template <class Pred>
+bool WaitFor(Pred done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+struct Home {
+    fs::path dir;
+    fs::path data;
+    Home() {
+        char t[] = "/tmp/robyv-tolvask-XXXXXX";
+        dir = mkdtemp(t);
+        data = dir / "DATA";
+        fs::create_directories(data);
+        settings("[Params]\nDataPath=" + data.string() + "/\nConnType=0\n");
+    }
+    ~Home() { fs::remove_all(dir); }
+    void settings(const std::string& text) const { std::ofstream(dir / "RObyv.ini") << text; }
+    ToolFiles files() const { return ToolFiles(dir, dir / "ads.ini"); }
+};
+
+// Jobs that record how they were started; a reinstallation logs the given lines.
+struct FakeJobs {
+    std::atomic<int> reinstalls{0}, emptyings{0};
+    std::atomic<bool> lastAskFirst{false};
+    std::atomic<bool> hold{false};  // a job waits while set
+    std::vector<std::string> lines{std::string(88, '='), "REINŠTALÁCIA ÚDAJOV", "Pripájam databázu /x/RObyv.add..."};
+    std::string appended = "[OK]";
+    std::string detail;  // the server's words behind the last line
+
+    ToolJobs jobs() {
+        return {[this](RunObserver& ui, bool askFirst) {
+                    lastAskFirst = askFirst;
+                    ++reinstalls;
+                    if (askFirst && !ui.ask("Spustiť prevod údajov ?")) return;
+                    ui.logClear();
+                    for (const auto& l : lines) ui.logAdd(l);
+                    ui.logAppendLast(appended);
+                    if (!detail.empty()) ui.logDetail(detail);
+                    while (hold) QThread::msleep(2);
+                },
+                [this](RunObserver& ui) {
+                    ++emptyings;
+                    ui.logClear();
+                    ui.logAdd("VYMAZANIE ÚDAJOV");
+                    while (hold) QThread::msleep(2);
+                }};
+    }
+};
+
+std::vector<std::string> FileLines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+}  // namespace
+
+TEST(ReinstallWindow, LogLinesAreColouredByTheirText) {
+    const QColor blue(0, 0, 255), red(255, 0, 0), green(0, 128, 0), maroon(128, 0, 0), black(0, 0, 0);
+    const std::vector<std::pair<std::string, QColor>> cases{
+        {"Kopírujem a...[OK]", blue},
+        {"Pripájam databázu x...[OK] [Chyba] neskôr", blue},  // the first rule that matches
+        {"Pripájam databázu x...Server nie je dostupný [Kód: 6420]", red},
+        {"Kontrola čísla verzie DB x...[Chyba] - nesúhlasí číslo verzie databázy (v1.4) !", red},
+        {"Kontrola tabuľky Osoby...Reinštalácia prerušená, tabuľka Osoby.adt nie je prázdna !", red},
+        {"Testujem: (Obce) /d/Obce.adt...OK", green},
+        {"Databáza:  v1.3", maroon},
+        {"PREVOD ÚDAJOV: OcU", maroon},
+        {"Pripájam databázu /x/StatCis.add ... OK", black},  // no brackets: not the blue mark
+        {std::string(88, '='), black},
+    };
+    Home home;
+    home.settings("");  // no run at start
+    FakeJobs fake;
+    for (const auto& [line, colour] : cases) fake.lines.push_back(line);
+    fake.appended = "";
+    BoxAnswerer answerer;
+    ReinstallWindow w(home.files(), fake.jobs());
+    w.show();
+    w.startImport();
+    ASSERT_TRUE(WaitFor([&] { return fake.reinstalls == 1 && !w.working(); }));
+    const int first = static_cast<int>(w.logLines().size() - cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(LogLineColour(cases[i].first), cases[i].second) << cases[i].first;
+        const QListWidgetItem* item = w.logList()->item(first + static_cast<int>(i));
+        EXPECT_EQ(item->text().toStdString(), cases[i].first);
+        EXPECT_EQ(item->foreground().color(), cases[i].second) << cases[i].first;
+    }
+}
+
+TEST(ReinstallWindow, FirstStartRunsAtOnceWithoutAQuestion) {
+    Home home;
+    FakeJobs fake;
+    BoxAnswerer answerer;
+    ReinstallWindow w(home.files(), fake.jobs());
+    w.show();
+    ASSERT_TRUE(WaitFor([&] { return fake.reinstalls == 1 && !w.working(); }));
+    EXPECT_FALSE(fake.lastAskFirst);
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_EQ(w.windowTitle(),
+              "Quorin - Register obyvateľov: Reinštalácia databázy a prevod údajov v1.2 -> v1.3");
+    EXPECT_EQ(w.oldDirBox()->currentText().toStdString(), home.data.string() + "/RObyv-12/");
+    EXPECT_EQ(w.newDirBox()->currentText().toStdString(), home.data.string() + "/RObyv-13/");
+    EXPECT_EQ(w.logLines().back(), "Pripájam databázu /x/RObyv.add...[OK]");
+    EXPECT_TRUE(w.statusTitle()->text().startsWith("Quorin - Register obyvateľov: Reinštalácia DB v1.3.0.0 zo dňa "));
+}
+
+TEST(ReinstallWindow, SettingsThatCannotWorkShowAWarningAndStartNothing) {
+    struct Case {
+        std::string ini;
+        QString warning;
+    };
+    Home home;
+    const std::string missing = (home.dir / "nie").string() + "/";
+    const std::vector<Case> cases{
+        {"", "POZOR ! Hlavný adresár databáz modulu Register obyvateľov \"\" nenájdený !"},
+        {"[Params]\nDataPath=" + missing + "\n",
+         QString::fromStdString("POZOR ! Hlavný adresár databáz modulu Register obyvateľov \"" + missing + "\" nenájdený !")},
+        {"[Params]\nDataPath=" + home.data.string() + "/\nConnType=-1\n",
+         "POZOR ! Neplatný typ pripojenia k databáze obyvateľov !"},
+    };
+    for (const Case& c : cases) {
+        home.settings(c.ini);
+        FakeJobs fake;
+        BoxAnswerer answerer;
+        ReinstallWindow w(home.files(), fake.jobs());
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(answerer.texts(), QStringList{c.warning});
+        ASSERT_EQ(w.logLines().size(), 1u);
+        EXPECT_EQ(w.logLines()[0].rfind("[Chyba]: ", 0), 0u);
+        EXPECT_FALSE(w.importButton()->isEnabled());
+        EXPECT_TRUE(w.endButton()->isEnabled());
+        EXPECT_EQ(w.oldDirBox()->count(), 0);
+        QTest::qWait(20);
+        EXPECT_EQ(fake.reinstalls, 0);
+    }
+}
+
+TEST(ReinstallWindow, ButtonAsksThroughTheRunAndControlsRestWhileItWorks) {
+    Home home;
+    FakeJobs fake;
+    BoxAnswerer answerer;
+    fs::create_directories(home.dir / "LOGS");
+    std::ofstream(home.dir / "LOGS" / "Tolvask13.log") << "predošlý protokol\n";
+    ReinstallWindow w(home.files(), fake.jobs());
+    w.show();
+    EXPECT_EQ(w.logLines(), std::vector<std::string>{"predošlý protokol"});
+    EXPECT_EQ(fake.reinstalls, 0);  // a saved log waits for the button
+
+    fake.hold = true;
+    w.importButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return w.logLines().size() == 3; }));
+    EXPECT_TRUE(fake.lastAskFirst);
+    EXPECT_EQ(answerer.texts(), QStringList{"Spustiť prevod údajov ?"});
+    EXPECT_TRUE(w.working());
+    EXPECT_FALSE(w.importButton()->isEnabled());
+    EXPECT_FALSE(w.endButton()->isEnabled());
+    EXPECT_EQ(w.preparedLogMenu(), nullptr);
+    // Closing now is refused: the run cannot be left half done.
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    fake.hold = false;
+    ASSERT_TRUE(WaitFor([&] { return !w.working(); }));
+    EXPECT_TRUE(w.importButton()->isEnabled());
+    EXPECT_TRUE(w.endButton()->isEnabled());
+    EXPECT_NE(w.preparedLogMenu(), nullptr);
+
+    // Declined: the log stays as it was.
+    BoxAnswerer no(QMessageBox::No);
+    const auto before = w.logLines();
+    w.importButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return fake.reinstalls == 2 && !w.working(); }));
+    EXPECT_EQ(w.logLines(), before);
+}
+
+TEST(ReinstallWindow, PopupMenuFollowsTheInstalledVersion) {
+    struct Case {
+        const char* versionInfo;  // nullptr: no file
+        bool emptyEnabled;
+        QStringList warnings;
+    };
+    const std::vector<Case> cases{
+        {nullptr, true, {}},
+        {"[RObyv]\nVersion=1.3.0.0\n", true, {}},
+        {"[RObyv]\nVersion=1.2.0.0\n", true, {}},
+        {"[RObyv]\nVersion=1.4.0.0\n", false, {"Aktuálna verzia datbázy je v1.4. Vymazanie databázy v1.3 odmietnuté."}},
+    };
+    for (const Case& c : cases) {
+        Home home;
+        fs::create_directories(home.dir / "LOGS");
+        std::ofstream(home.dir / "LOGS" / "Tolvask13.log") << "x\n";
+        if (c.versionInfo) std::ofstream(home.data / "versioninfo.inf") << c.versionInfo;
+        FakeJobs fake;
+        BoxAnswerer answerer;
+        ReinstallWindow w(home.files(), fake.jobs());
+        w.show();
+        QMenu* menu = w.preparedLogMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(w.emptyAction()->isEnabled(), c.emptyEnabled) << c.versionInfo;
+        EXPECT_TRUE(w.printAction()->isEnabled());
+        EXPECT_EQ(w.printAction()->text(), "Tlačiť...");
+        EXPECT_EQ(w.emptyAction()->text(), "Vymazať údaje...");
+        EXPECT_EQ(answerer.texts(), c.warnings);
+        if (c.emptyEnabled) {
+            w.emptyAction()->trigger();
+            ASSERT_TRUE(WaitFor([&] { return fake.emptyings == 1 && !w.working(); }));
+            EXPECT_EQ(w.logLines(), std::vector<std::string>{"VYMAZANIE ÚDAJOV"});
+        }
+    }
+}
+
+TEST(ReinstallWindow, CloseAsksUnlessEndedByKoniecAndSavesLogAndPosition) {
+    Home home;
+    FakeJobs fake;
+    fake.detail = "FATAL: database \"x\" does not exist";
+    {
+        BoxAnswerer no(QMessageBox::No);
+        ReinstallWindow w(home.files(), fake.jobs());
+        w.show();
+        ASSERT_TRUE(WaitFor([&] { return fake.reinstalls == 1 && !w.working(); }));
+        EXPECT_EQ(w.logList()->item(2)->toolTip().toStdString(), fake.detail);
+        w.resize(820, 640);
+        w.close();
+        ASSERT_EQ(no.boxes.size(), 1u);
+        EXPECT_EQ(no.boxes[0].text, "Ukončiť program ?");
+        EXPECT_EQ(no.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(no.boxes[0].defaultButton, QMessageBox::Yes);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(fs::exists(home.dir / "LOGS" / "Tolvask13.log"));
+
+        w.endButton()->click();  // no question
+        EXPECT_EQ(no.boxes.size(), 1u);
+        EXPECT_FALSE(w.isVisible());
+    }
+    // The LOGS directory is made when missing; the server's words follow their line.
+    const std::vector<std::string> saved = FileLines(home.dir / "LOGS" / "Tolvask13.log");
+    EXPECT_EQ(saved, (std::vector<std::string>{std::string(88, '='), "REINŠTALÁCIA ÚDAJOV",
+                                               "Pripájam databázu /x/RObyv.add...[OK]", "    " + fake.detail}));
+    const FormPos pos = FormPos::read(home.dir / "Tolvask13.ini");
+    EXPECT_EQ(pos.width, 820);
+    EXPECT_EQ(pos.height, 640);
+    EXPECT_FALSE(pos.maximized);
+
+    // The next start shows the saved log, keeps the size and waits for the button.
+    BoxAnswerer yes;
+    ReinstallWindow again(home.files(), fake.jobs());
+    again.show();
+    QTest::qWait(20);
+    EXPECT_EQ(again.logLines(), saved);
+    EXPECT_EQ(again.size(), QSize(820, 640));
+    EXPECT_EQ(fake.reinstalls, 1);
+    again.close();
+    EXPECT_EQ(yes.texts(), QStringList{"Ukončiť program ?"});
+    EXPECT_FALSE(again.isVisible());
+}
+
+TEST(ReinstallWindow, ResizeKeepsTheLayoutAndTheStatusPanelAtLeast380) {
+    Home home;
+    home.settings("");
+    FakeJobs fake;
+    BoxAnswerer answerer;
+    ReinstallWindow w(home.files(), fake.jobs());
+    w.show();
+    for (const auto& [width, panel] : {std::pair{700, 380}, std::pair{759, 380}, std::pair{900, 450}}) {
+        w.resize(width, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(w.statusTitle()->width(), panel) << width;
+        const QWidget* pages = w.findChild<QWidget*>("pgcImport");
+        EXPECT_EQ(pages->width(), width - 30);
+        EXPECT_EQ(w.importButton()->y(), 600 - 58);
+        EXPECT_EQ(w.endButton()->geometry().right(), pages->geometry().right());
+    }
+}
+
+TEST(ReinstallWindow, PrintsTheLogAsPlainTextLineByLine) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils (tools/install-deps.sh)";
+    Home home;
+    FakeJobs fake;
+    fake.lines.clear();
+    for (int i = 1; i <= 150; ++i) fake.lines.push_back("Riadok " + std::to_string(i) + ": Kontrola tabuľky Osoby...");
+    BoxAnswerer answerer;
+    ReinstallWindow w(home.files(), fake.jobs());
+    w.show();
+    ASSERT_TRUE(WaitFor([&] { return fake.reinstalls == 1 && !w.working(); }));
+
+    const fs::path pdf = home.dir / "log.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    w.printLog(printer);
+    QProcess text;
+    text.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    std::vector<std::string> printed;
+    for (const QString& l : out.split(QLatin1Char('\n'))) {
+        const QString t = l.trimmed().remove(QLatin1Char('\f'));
+        if (!t.isEmpty()) printed.push_back(t.toStdString());
+    }
+    EXPECT_EQ(printed, w.logLines());
+    EXPECT_GE(out.count(QLatin1Char('\f')), 2) << "150 lines take more than one page";
+}
+
+// The window with the real run: an installation without organisations whose
+// code-list database is empty. The run's lines reach the list one by one while
+// the window goes on processing its events.
+TEST(ReinstallWindow, RealRunFillsTheCodeListsAndEndsWithItsClosingLines) {
+    test::TestCluster& cluster = test::TestCluster::instance();
+    Home home;
+    fs::create_directories(home.data / "RObyv-12");
+    const std::string newDir = (home.data / "RObyv-13").string() + "/";
+    cluster.codeListCopy(newDir);
+    fs::copy(fs::path(ROBYV_SOURCE_DIR) / "DEFAULT", home.dir / "DEFAULT", fs::copy_options::recursive);
+
+    RelayObserver relay;
+    ReinstallTool tool({home.files(), RObyvIni::read(home.files().robyvIni()), cluster.secrets(),
+                        [](const std::string&, RunObserver&) { ADD_FAILURE() << "the code lists are there"; }},
+                       relay);
+    BoxAnswerer answerer;
+    ReinstallWindow w(home.files(), JobsOf(tool, relay));
+    int seenWhileWorking = 0;
+    QObject::connect(w.logList()->model(), &QAbstractItemModel::rowsInserted, [&] { seenWhileWorking += w.working(); });
+    w.show();
+    ASSERT_TRUE(WaitFor([&] { return !w.working() && !w.logLines().empty(); }, 120000));
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.texts().join(" | ").toStdString();
+    EXPECT_GT(seenWhileWorking, 10) << "lines are shown as they come";
+
+    const std::vector<std::string> lines = w.logLines();
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], std::string(88, '='));
+    EXPECT_EQ(lines[3], "Výstupný adresár databázy  : " + newDir);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("REINŠTALÁCIA UKONČENÁ : ", 0), 0u);
+    const auto at = [&](const std::string& line) {
+        const auto it = std::find(lines.begin(), lines.end(), line);
+        return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+    };
+    const int connected = at("Pripájam databázu " + newDir + "StatCis.add ... [OK]");
+    const int filled = at("Tabuľka " + newDir + "Obce.adt...12 záznamov");
+    ASSERT_GE(connected, 0);
+    ASSERT_GE(filled, 0);
+    EXPECT_EQ(w.logList()->item(connected)->foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(w.logList()->item(filled)->foreground().color(), QColor(0, 0, 0));
+    const int tested = at("Testujem: (Obce) " + newDir + "Obce.adt...OK");
+    ASSERT_GE(tested, 0);
+    EXPECT_EQ(w.logList()->item(tested)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_TRUE(w.importButton()->isEnabled());
+}
