@@ -39,12 +39,13 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// Entries of two catalog snapshots that differ.
+// Entries of two catalog snapshots that differ. The dictionary's properties
+// are left out: a copied dictionary has its own (the version is checked apart).
 std::vector<std::string> differences(const std::map<std::string, std::string>& a,
                                      const std::map<std::string, std::string>& b) {
     std::vector<std::string> out;
     for (const auto& [k, v] : a)
-        if (!b.contains(k) || b.at(k) != v) out.push_back(k);
+        if (k != "dictionary" && (!b.contains(k) || b.at(k) != v)) out.push_back(k);
     for (const auto& [k, v] : b)
         if (!a.contains(k)) out.push_back(k);
     return out;
@@ -94,7 +95,7 @@ TEST(ReinstallFromVersion12, CopiesUpgradesAndFillsEveryOrganisation) {
     const fs::path old301 = inst.old("301", 300);
     const fs::path old302 = inst.old("302", 150);
     // made to fail halfway through its upgrade
-    const fs::path old303 = inst.old("303", 50);
+    const fs::path old303 = inst.old("303", 100);
     cluster().admin(old303).execute("DROP TRIGGER tr_RA_VyradTP_InsteadOfUpdate ON VyradTP");
     std::ofstream(inst.data / kOrganisationsFile)
         << "301;00300301;Obec Prvá\n302;00300302;Obec Druhá\n303;00300303;Obec Tretia\n";
