@@ -7,6 +7,10 @@
  * role is locked, and even the right password is then refused with SQLSTATE
  * R7113 until the administrator unlocks it (robyv_lockout_unlock).
  * Superusers are never counted or locked, so the administrator always gets in.
+ * Nor are the roles of robyv_lockout.exempt_roles (default "Public"): the
+ * public account is the login of the link between the databases, and anyone
+ * could otherwise lock it with a few wrong passwords and so take the code
+ * lists away from every desk. It may read only.
  *
  * No database is open during authentication, so the counts cannot live in a
  * catalog. They live in a small text file of the data directory, one line
@@ -31,6 +35,7 @@
 #include "utils/acl.h"
 #include "utils/builtins.h"
 #include "utils/guc.h"
+#include "utils/varlena.h"
 
 PG_MODULE_MAGIC;
 
@@ -57,6 +62,7 @@ typedef struct LockoutState
 void		_PG_init(void);
 
 static int	max_failed_attempts = 5;
+static char *exempt_roles = NULL;
 static ClientAuthentication_hook_type prev_client_auth_hook = NULL;
 
 /* Takes the exclusive lock and reads every entry; a missing file is an empty state. */
@@ -195,6 +201,35 @@ state_remove(LockoutState *st, LockoutEntry *e)
 	*e = st->entries[--st->count];
 }
 
+/* Whether the role name is one of exempt_roles (exact names, comma-separated). */
+static bool
+is_exempt(const char *role_name)
+{
+	char	   *raw;
+	List	   *names;
+	ListCell   *lc;
+	bool		found = false;
+
+	if (exempt_roles == NULL || exempt_roles[0] == '\0')
+		return false;
+	raw = pstrdup(exempt_roles);
+	if (!SplitGUCList(raw, ',', &names))
+		ereport(FATAL,
+				(errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+				 errmsg("invalid list syntax in parameter \"robyv_lockout.exempt_roles\"")));
+	foreach(lc, names)
+	{
+		if (strcmp((const char *) lfirst(lc), role_name) == 0)
+		{
+			found = true;
+			break;
+		}
+	}
+	list_free(names);
+	pfree(raw);
+	return found;
+}
+
 static void
 lockout_client_auth(Port *port, int status)
 {
@@ -210,7 +245,7 @@ lockout_client_auth(Port *port, int status)
 		return;
 	/* unknown names are not tracked, so the file cannot be filled with them */
 	role = get_role_oid(port->user_name, true);
-	if (!OidIsValid(role) || superuser_arg(role))
+	if (!OidIsValid(role) || superuser_arg(role) || is_exempt(port->user_name))
 		return;
 
 	state_open(&st);
@@ -330,6 +365,14 @@ _PG_init(void)
 							PGC_SIGHUP,
 							0,
 							NULL, NULL, NULL);
+	DefineCustomStringVariable("robyv_lockout.exempt_roles",
+							   "Roles never locked (exact names, comma-separated).",
+							   NULL,
+							   &exempt_roles,
+							   "Public",
+							   PGC_SIGHUP,
+							   GUC_LIST_INPUT,
+							   NULL, NULL, NULL);
 	MarkGUCPrefixReserved("robyv_lockout");
 
 	prev_client_auth_hook = ClientAuthentication_hook;

@@ -53,8 +53,10 @@ functions(name) AS (VALUES
     ('udf_Zastupca'), ('Vchody'), ('Budova_Ulica'), ('udf_Najstarsi_TP'), ('udf_Najstarsi_PP'),
     ('udf_Najstarsi_TP_PP'), ('udf_TP_PP'), ('udf_Okrsok'), ('OcU_Mensiny'), ('Obec_Men'), ('Budova_KatUz'),
     ('udf_StrToInt')),
--- Power writes every table, PSD's rows changed only through its columns
-power_tables(privilege) AS (VALUES ('INSERT'), ('UPDATE'), ('DELETE'), ('column INSERT'), ('column UPDATE'))
+-- Power writes every table, PSD's rows changed only through its columns;
+-- TRUNCATE because EmptyTables, which Power may run, empties by truncation
+power_tables(privilege) AS (VALUES ('INSERT'), ('UPDATE'), ('DELETE'), ('TRUNCATE'), ('column INSERT'),
+                                   ('column UPDATE'))
 INSERT INTO system.rights (kind, name, grantee, privilege)
 SELECT 'table', name, 'PUBLIC', 'SELECT' FROM tables
 UNION ALL SELECT 'table', name, 'DB:Backup', 'SELECT' FROM tables

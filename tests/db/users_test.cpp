@@ -170,6 +170,10 @@ TEST(Users, AdminMakesUsersWithAndWithoutEditingRights) {
     EXPECT_EQ(me.text(0, 0), "t");
     EXPECT_EQ(me.text(0, 1), "t");
     EXPECT_EQ(me.text(0, 2), "f");
+
+    // an editor may empty the whole register
+    EXPECT_EQ(ed.execute("SELECT ok FROM EmptyTables()").text(0, 0), "t");
+    EXPECT_EQ(admin.execute("SELECT count(*) FROM PSD").text(0, 0), "0");
 }
 
 TEST(Users, DisabledUserIsRefusedUntilEnabled) {
@@ -344,3 +348,12 @@ TEST(Lockout, TheServersAdministratorIsNeverLocked) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(loginCode(dict, db::kAdminUser, "wrong"), 7078);
     EXPECT_EQ(loginCode(dict, db::kAdminUser, cluster().secrets().adminPassword), 0);
 }
+
+TEST(Lockout, ThePublicAccountOfTheLinkIsNeverLocked) {
+    const fs::path dict = organisation("lockout-public");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(loginCode(dict, "Public", "wrong"), 7078);
+    db::Connection pub = login(dict, "Public", cluster().secrets().publicPassword);
+    // the views over the code lists go through the link, which logs in as Public
+    EXPECT_EQ(pub.execute("SELECT count(*) FROM v_StatCis_Kraje").rows(), 1);
+}
+

@@ -57,6 +57,7 @@ UNION ALL SELECT o.name, 'DB:Backup', 'SELECT' FROM objects o WHERE o.kind IN ('
 UNION ALL SELECT o.name, 'DB:Admin', r.privilege FROM objects o, every_right r WHERE o.kind IN ('table', 'view')
 UNION ALL SELECT o.name, 'Power', p FROM objects o, unnest(ARRAY['INSERT', 'UPDATE', 'DELETE']) p
            WHERE o.kind IN ('table', 'view') AND NOT (o.name = 'psd' AND p = 'UPDATE')
+UNION ALL SELECT o.name, 'Power', 'TRUNCATE' FROM objects o WHERE o.kind = 'table'
 UNION ALL SELECT o.name || '.' || a.attname, 'Power', p
             FROM objects o
             JOIN pg_attribute a ON a.attrelid = ('public.' || o.name)::regclass AND a.attnum > 0 AND NOT a.attisdropped,
