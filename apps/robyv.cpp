@@ -3,6 +3,7 @@
 //   robyv create-population PATH [--conn 0|1]
 //   robyv create-codelist PATH [--conn 0|1]
 //   robyv version PATH [--conn 0|1]
+//   robyv upgrade PATH [--conn 0|1]
 //   robyv psql PATH [psql arguments...]
 //   robyv reinstall [--yes] [--dry-run]
 //   robyv empty [--yes]
@@ -20,6 +21,7 @@
 #include "error.h"
 #include "error_text.h"
 #include "settings.h"
+#include "upgrade.h"
 
 #include <unistd.h>
 
@@ -41,6 +43,7 @@ int usage(const std::string& why) {
               << "       robyv create-population PATH [--conn 0|1]\n"
               << "       robyv create-codelist PATH [--conn 0|1]\n"
               << "       robyv version PATH [--conn 0|1]\n"
+              << "       robyv upgrade PATH [--conn 0|1]\n"
               << "       robyv psql PATH [psql arguments...]\n"
               << "       robyv reinstall [--yes] [--dry-run]   (RObyv.ini in ROBYV_HOME or beside robyv)\n"
               << "       robyv empty [--yes]\n";
@@ -241,6 +244,17 @@ int version(const Parsed& p) {
     return kOk;
 }
 
+// A population dictionary moved by hand from version 1.2 to 1.3.
+int upgradeTo13(const Parsed& p) {
+    if (p.positional.size() != 2) return usage("upgrade needs one PATH");
+    const db::Server srv = db::Server::fromSettings(p.kind);
+    db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, Secrets::load().adminPassword);
+    upgrade::UpgradeTo13(c);
+    const db::Version v = c.version();
+    std::cout << p.positional[1] << ": " << v.major << "." << v.minor << "\n";
+    return kOk;
+}
+
 int psql(const std::vector<std::string>& args) {
     if (args.size() < 2) return usage("psql needs a PATH");
     const db::Server srv = db::Server::fromSettings(db::DictionaryFile::read(args[1]).server);
@@ -282,6 +296,7 @@ int main(int argc, char** argv) {
         if (cmd == "create-population") return create(*p, wizard::PopulationCreator());
         if (cmd == "create-codelist") return create(*p, wizard::CodeListCreator());
         if (cmd == "version") return version(*p);
+        if (cmd == "upgrade") return upgradeTo13(*p);
         if (cmd == "reinstall") return reinstallRun(*p);
         if (cmd == "empty") return emptyRun(*p);
         return usage("unknown command " + cmd);

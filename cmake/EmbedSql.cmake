@@ -1,5 +1,6 @@
 # Writes a C++ source with the SQL scripts as byte arrays.
 # -DOUT=file.cpp -DROOT=<repo> ; layout fixed below.
+cmake_minimum_required(VERSION 3.25)
 function(emit_bytes var text)
   string(HEX "${text}" hex)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
@@ -13,6 +14,50 @@ function(step_text var dir)
   foreach(f IN LISTS files)
     file(READ "${f}" part)
     string(APPEND text "${part}\n")
+  endforeach()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The text between "-- @begin NAME" and "-- @end NAME" of a script, every such
+# piece in file order; a name that marks nothing stops the build.
+function(region_text var file name)
+  file(READ "${ROOT}/${file}" text)
+  set(begin "-- @begin ${name}\n")
+  set(end "-- @end ${name}\n")
+  string(LENGTH "${begin}" begin_len)
+  string(LENGTH "${end}" end_len)
+  set(out "")
+  while(TRUE)
+    string(FIND "${text}" "${begin}" at)
+    if(at EQUAL -1)
+      break()
+    endif()
+    math(EXPR at "${at} + ${begin_len}")
+    string(SUBSTRING "${text}" ${at} -1 text)
+    string(FIND "${text}" "${end}" stop)
+    if(stop EQUAL -1)
+      message(FATAL_ERROR "${file}: region ${name} has no end")
+    endif()
+    string(SUBSTRING "${text}" 0 ${stop} piece)
+    string(APPEND out "${piece}")
+    math(EXPR stop "${stop} + ${end_len}")
+    string(SUBSTRING "${text}" ${stop} -1 text)
+  endwhile()
+  if(out STREQUAL "")
+    message(FATAL_ERROR "${file}: no region ${name}")
+  endif()
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# An upgrade script with each line "--@include FILE NAME" replaced by that region.
+function(upgrade_text var template)
+  file(READ "${template}" text)
+  string(REGEX MATCHALL "--@include [^ \n]+ [^ \n]+\n" includes "${text}")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "--@include ([^ \n]+) ([^ \n]+)\n" "\\1" file "${line}")
+    string(REGEX REPLACE "--@include ([^ \n]+) ([^ \n]+)\n" "\\2" name "${line}")
+    region_text(piece "${file}" "${name}")
+    string(REPLACE "${line}" "${piece}" text "${text}")
   endforeach()
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
@@ -45,7 +90,12 @@ foreach(group population codelist)
   string(APPEND src "constexpr std::array<Script, ${i}> k_${group}{{\n${entries}}};\n")
 endforeach()
 
+upgrade_text(t "${ROOT}/upgrade/robyv--1.2--1.3.sql")
+emit_bytes(b "${t}")
+string(APPEND src "constexpr char kUpgrade13[] = {${b}'\\0'};\n")
+
 string(APPEND src "}  // namespace\n\n"
+  "std::string_view UpgradeTo13Script() { return {kUpgrade13, sizeof kUpgrade13 - 1}; }\n"
   "std::string_view DictionaryCatalog() { return {kCatalog, sizeof kCatalog - 1}; }\n"
   "std::span<const Script> PopulationScripts() { return k_population; }\n"
   "std::span<const Script> CodeListScripts() { return k_codelist; }\n\n"

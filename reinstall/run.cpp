@@ -9,6 +9,7 @@
 #include "process.h"
 #include "text.h"
 #include "transfer.h"
+#include "upgrade.h"
 
 #include <algorithm>
 #include <array>
@@ -71,8 +72,7 @@ void StartCodeListCreator(const fs::path& program, const std::string& path, int 
 }
 
 void UpgradePopulationDatabase(db::Connection& conn) {
-    throw Error("Databáza " + conn.dictionaryPath().string() +
-                " vo verzii 1.2 sa v tejto verzii programu nedá zmeniť na verziu 1.3");
+    upgrade::UpgradeTo13(conn);
 }
 
 struct ReinstallTool::Installation {
@@ -508,7 +508,7 @@ std::vector<OrganisationPlan> ReinstallTool::plan() {
         else if (!p.newDatabase.version)
             p.action = "stops: the new database cannot be opened";
         else if (is(*p.newDatabase.version, kOldVersion))
-            p.action = "stops: the new database is at 1.2 and the upgrade is not available";
+            p.action = "upgrades the new database to 1.3, then transfers the rows";
         else if (!is(*p.newDatabase.version, kNewVersion))
             p.action = "stops: the new database has another version";
         else if (p.newHasPersons)

@@ -41,9 +41,8 @@ std::filesystem::path CodeListCreatorProgram();
 void StartCodeListCreator(const std::filesystem::path& program, const std::string& path, int connType,
                           RunObserver& ui);
 
-// Brings a population database of the old version 1.2 to 1.3. The upgrade
-// script is not part of this build yet: every such database is reported as
-// not upgradable (an Error), and its organisation stops there.
+// Brings a population database of the old version 1.2 to 1.3 in one
+// transaction (upgrade::UpgradeTo13): a failure leaves it at 1.2 as it was.
 void UpgradePopulationDatabase(db::Connection& conn);
 
 struct OrganisationOutcome {

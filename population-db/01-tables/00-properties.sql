@@ -1,8 +1,10 @@
 -- Dictionary properties, set before the first table so that every table is
 -- made under the final login and rights settings. Version 1.3 is what the
 -- tools check before they use the database.
+-- @begin version
 SELECT system.sp_modifydatabase('Version_Major', '1');
 SELECT system.sp_modifydatabase('Version_Minor', '3');
+-- @end version
 SELECT system.sp_modifydatabase('Default_Table_Path', '.\');
 SELECT system.sp_modifydatabase('Temp_Table_Path', '.\');
 SELECT system.sp_modifydatabase('Log_In_Required', 'True');

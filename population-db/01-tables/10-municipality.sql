@@ -12,6 +12,7 @@
 ------------------------------------------------------------------------------
 -- OcU: the municipality that runs the register (one row)
 ------------------------------------------------------------------------------
+-- @begin OcU
 CREATE TABLE OcU (
     KodObce        char(6),
     vObci          char(50),
@@ -63,9 +64,11 @@ COMMENT ON COLUMN OcU.vObciMen IS 'Sklooovaný tvar názvu obce v jazyku národn
 COMMENT ON COLUMN OcU.Udrzba IS 'Ci je potrebne spustit udrzbu suborov;';
 COMMENT ON COLUMN OcU.SkoCis IS 'Skoly z ciselnika';
 COMMENT ON COLUMN OcU.KodSkoZ IS 'Kod spadovej zakladnej skoly';
+-- @end OcU
 
 -- Stores the row itself: the maintenance flag is always raised on insert and the
 -- version columns always come from the dictionary, whatever the client sent.
+-- @begin OcU_triggers
 CREATE FUNCTION OcU_InsteadOfInsert_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -97,6 +100,7 @@ CREATE TRIGGER OcU_InsteadOfUpdate BEFORE UPDATE ON OcU
     FOR EACH ROW EXECUTE FUNCTION OcU_InsteadOfUpdate_fn();
 CREATE TRIGGER OcU_InsteadOfInsert BEFORE INSERT ON OcU
     FOR EACH ROW EXECUTE FUNCTION OcU_InsteadOfInsert_fn();
+-- @end OcU_triggers
 
 ------------------------------------------------------------------------------
 -- Ulice: streets and squares

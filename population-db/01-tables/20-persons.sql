@@ -382,6 +382,7 @@ SELECT system.sp_modifytableproperty('Osoby', 'Triggers_Disabled', 'False', 'APP
 -- A new person's names are copied to the rows that name him or her as father,
 -- mother or spouse; those writes are the trigger's own and pass unchecked and
 -- unstamped (robyv.osoby_own_write).
+-- @begin tr_Osoby_InsteadOfUpdate
 CREATE FUNCTION tr_Osoby_InsteadOf_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -442,12 +443,14 @@ BEGIN
     END IF;
     RETURN NEW;
 END $$;
+-- @end tr_Osoby_InsteadOfUpdate
 
 -- After a change of birth number: the relatives' references follow it and
 -- take the person's names, and so do the school records (TP, PP and cTP
 -- follow through their referential rules, ZP through TP's). Done after the
 -- row is written, so that a statement changing several persons never meets
 -- a row this trigger has already rewritten.
+-- @begin tr_Osoby_InsteadOfUpdate
 CREATE FUNCTION tr_Osoby_InsteadOfUpdate_Refs_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -470,14 +473,18 @@ BEGIN
      WHERE s.RC1 = OLD.RC1 AND s.RC2 = OLD.RC2;
     RETURN NULL;
 END $$;
+-- @end tr_Osoby_InsteadOfUpdate
 
+-- @begin tr_Osoby_AfterDelete
 CREATE FUNCTION tr_Osoby_AfterDelete_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM sp_DeletePSD(OLD.RC1, OLD.RC2);
     RETURN NULL;
 END $$;
+-- @end tr_Osoby_AfterDelete
 
+-- @begin tr_Osoby_InsteadOfUpdate
 CREATE TRIGGER tr_Osoby_InsteadOfInsert BEFORE INSERT ON Osoby
     FOR EACH ROW EXECUTE FUNCTION tr_Osoby_InsteadOf_fn();
 CREATE TRIGGER tr_Osoby_InsteadOfUpdate BEFORE UPDATE ON Osoby
@@ -485,8 +492,11 @@ CREATE TRIGGER tr_Osoby_InsteadOfUpdate BEFORE UPDATE ON Osoby
 CREATE TRIGGER tr_Osoby_InsteadOfUpdate_Refs AFTER UPDATE ON Osoby
     FOR EACH ROW WHEN (OLD.RC1 <> NEW.RC1 OR OLD.RC2 <> NEW.RC2)
     EXECUTE FUNCTION tr_Osoby_InsteadOfUpdate_Refs_fn();
+-- @end tr_Osoby_InsteadOfUpdate
+-- @begin tr_Osoby_AfterDelete
 CREATE TRIGGER tr_Osoby_AfterDelete AFTER DELETE ON Osoby
     FOR EACH ROW EXECUTE FUNCTION tr_Osoby_AfterDelete_fn();
+-- @end tr_Osoby_AfterDelete
 
 -- Stays abroad of permanent residents.
 CREATE TABLE ZP (

@@ -110,6 +110,7 @@ COMMENT ON COLUMN VyradUM.Adopcia IS 'Vyradene z dovodu adopcie';
 -- so a removal row with empty key parts can be corrected too.
 -- Shared by the four removal tables: a correction keeps its change date
 -- and carries a new birth number into the school records.
+-- @begin tr_RA_Vyrad_fn
 CREATE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -120,18 +121,25 @@ BEGIN
     END IF;
     RETURN NEW;
 END $$;
+-- @end tr_RA_Vyrad_fn
+-- @begin tr_RA_VyradUM_InsteadOfUpdate
 CREATE TRIGGER tr_RA_VyradUM_InsteadOfUpdate BEFORE UPDATE ON VyradUM
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn();
+-- @end tr_RA_VyradUM_InsteadOfUpdate
 
 -- Shared by the four removal tables: school records go with the last record of a person.
+-- @begin tr_RA_Vyrad_fn
 CREATE FUNCTION tr_RA_Vyrad_AfterDelete_fn() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM sp_DeletePSD(OLD.RC1, OLD.RC2);
     RETURN NULL;
 END $$;
+-- @end tr_RA_Vyrad_fn
+-- @begin tr_RA_VyradUM_AfterDelete
 CREATE TRIGGER tr_RA_VyradUM_AfterDelete AFTER DELETE ON VyradUM
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_AfterDelete_fn();
+-- @end tr_RA_VyradUM_AfterDelete
 
 ------------------------------------------------------------------------------
 -- VyradTP: ended permanent residences
@@ -255,11 +263,15 @@ COMMENT ON COLUMN VyradTP.Dovod_Odst IS 'Dôvod s?ahovania pri ods?ahovaní';
 COMMENT ON COLUMN VyradTP.PorCis_Odst IS 'Poradové eíslo hlásenia pri ods?ahovaní';
 COMMENT ON COLUMN VyradTP.Adopcia IS 'Vyradene z dovodu adopcie...';
 
+-- @begin tr_RA_VyradTP_InsteadOfUpdate
 CREATE TRIGGER tr_RA_VyradTP_InsteadOfUpdate BEFORE UPDATE ON VyradTP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn();
+-- @end tr_RA_VyradTP_InsteadOfUpdate
 
+-- @begin tr_RA_VyradTP_AfterDelete
 CREATE TRIGGER tr_RA_VyradTP_AfterDelete AFTER DELETE ON VyradTP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_AfterDelete_fn();
+-- @end tr_RA_VyradTP_AfterDelete
 
 ------------------------------------------------------------------------------
 -- VyradPP: ended temporary residences
@@ -356,11 +368,15 @@ COMMENT ON COLUMN VyradPP.Trest IS 'Vo výkone trestu...';
 COMMENT ON COLUMN VyradPP.ObcanSR IS 'Obean SR...';
 COMMENT ON COLUMN VyradPP.Adopcia IS 'Vyradene z dovodu adopcie...';
 
+-- @begin tr_RA_VyradPP_InsteadOfUpdate
 CREATE TRIGGER tr_RA_VyradPP_InsteadOfUpdate BEFORE UPDATE ON VyradPP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn();
+-- @end tr_RA_VyradPP_InsteadOfUpdate
 
+-- @begin tr_RA_VyradPP_AfterDelete
 CREATE TRIGGER tr_RA_VyradPP_AfterDelete AFTER DELETE ON VyradPP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_AfterDelete_fn();
+-- @end tr_RA_VyradPP_AfterDelete
 
 ------------------------------------------------------------------------------
 -- VyradZP: ended residences abroad
@@ -461,16 +477,21 @@ COMMENT ON COLUMN VyradZP.TP_Okres IS 'Trvaly pobyt - nazov okresu';
 COMMENT ON COLUMN VyradZP.TP_Bez IS 'Trvaly pobyt bez adresy';
 COMMENT ON COLUMN VyradZP.Adopcia IS 'Vyradene z dovodu adopcie...';
 
+-- @begin tr_RA_VyradZP_InsteadOfUpdate
 CREATE TRIGGER tr_RA_VyradZP_InsteadOfUpdate BEFORE UPDATE ON VyradZP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn();
+-- @end tr_RA_VyradZP_InsteadOfUpdate
 
+-- @begin tr_RA_VyradZP_AfterDelete
 CREATE TRIGGER tr_RA_VyradZP_AfterDelete AFTER DELETE ON VyradZP
     FOR EACH ROW EXECUTE FUNCTION tr_RA_Vyrad_AfterDelete_fn();
+-- @end tr_RA_VyradZP_AfterDelete
 
 ------------------------------------------------------------------------------
 -- PSD: school attendance; lives as long as Osoby or a removal table holds
 -- the birth number
 ------------------------------------------------------------------------------
+-- @begin PSD
 CREATE TABLE PSD (
     RC1      char(6) NOT NULL,
     RC2      char(4) NOT NULL,
@@ -494,3 +515,4 @@ SELECT system.sp_modifytableproperty('PSD', 'Triggers_Disabled', 'False', 'APPEN
 SELECT system.sp_modifytableproperty('PSD', 'Table_Primary_Key', 'PSDID', 'APPEND_FAIL', 'PSDfail');
 SELECT system.sp_modifytableproperty('PSD', 'Table_Default_Index', 'psdID', 'APPEND_FAIL', 'PSDfail');
 SELECT system.sp_modifytableproperty('PSD', 'Table_Memo_Block_Size', '8', 'APPEND_FAIL', 'PSDfail');
+-- @end PSD

@@ -227,6 +227,7 @@ SELECT ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj,
 
 -- The municipality's settings with their defaults, the office's address and
 -- the municipality from the code lists.
+-- @begin v_OcU
 CREATE VIEW v_OcU AS
 SELECT o.KodObce, o.vObci,
        coalesce(o.OkrskyDef, 0::smallint) AS OkrskyDef,
@@ -253,6 +254,7 @@ SELECT o.KodObce, o.vObci,
                       WHERE od.IdObce = o.KodObce LIMIT 1) d ON true
   LEFT JOIN LATERAL (SELECT sk.SNazov, sk.Nazov FROM LinkToStatCis.skoly sk
                       WHERE sk.KodSko = o.KodSkoZ OFFSET 0) s ON true;
+-- @end v_OcU
 
 
 -- Residents -----------------------------------------------------------------

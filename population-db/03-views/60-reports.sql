@@ -445,6 +445,7 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
 -- previous residence was abroad, in year S or later; or when it is the first
 -- residence of a person born abroad, in year C or later. S and C are the start
 -- years of OcU (2012 and 2016 when not set). Departures abroad count from year S.
+-- @begin v_TlacObyv512_All
 CREATE VIEW v_TlacObyv512_All AS
 WITH y AS (
     SELECT coalesce(max(substring(u.Obyv512_Od FROM '^\s*([0-9]+)')::integer), 2012) AS S,
@@ -496,6 +497,7 @@ SELECT w.Priezv, w.Meno, w.TitulPred, w.TitulZa, w.DatNar, w.MiestoNar, w.OkresN
        'VO', w.MM, w.YYYY, w.DatPrihl
   FROM v_TlacVyradTP w CROSS JOIN y
  WHERE w.NvTP_Zahr AND w.YYYY >= y.S;
+-- @end v_TlacObyv512_All
 
 
 -- Registrations report ----------------------------------------------------------

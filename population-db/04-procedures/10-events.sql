@@ -13,6 +13,7 @@
 
 -- Birth registration: the newborn citizen and the first permanent residence,
 -- with the moving-report number and the residence flags.
+-- @begin sp_RA_Narodenie
 CREATE FUNCTION sp_RA_Narodenie(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_DatNar date, p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24),
@@ -73,6 +74,7 @@ BEGIN
 
     PERFORM sp_RA_Pobyty(p_RC1, p_RC2);
 END $$;
+-- @end sp_RA_Narodenie
 
 -- Archives and deletes every residence of a person, stay abroad first (it
 -- needs the permanent residence to be read), then temporary, then permanent:
@@ -168,6 +170,7 @@ $$;
 -- residence tables hold and the names trimmed (only where something differs,
 -- so untouched rows keep their DatZmeny), then the persons without any
 -- residence removed. Runs inside the caller's transaction.
+-- @begin sp_Udrzba_Osoby
 CREATE FUNCTION sp_Udrzba_Osoby()
 RETURNS void
 LANGUAGE plpgsql AS $$
@@ -184,3 +187,4 @@ BEGIN
     DELETE FROM Osoby o
      WHERE NOT o.TP AND NOT o.PP AND NOT o.ZP AND NOT o.cTP;
 END $$;
+-- @end sp_Udrzba_Osoby

@@ -677,6 +677,7 @@ $$;
 -- birth number. Called by the delete triggers of Osoby and the removal tables;
 -- runs inside the caller's transaction, after any writer of the same birth
 -- number's removal rows has finished.
+-- @begin sp_DeletePSD
 CREATE FUNCTION sp_DeletePSD(RC1 char(6), RC2 char(4))
 RETURNS void
 LANGUAGE plpgsql AS $$
@@ -690,6 +691,7 @@ BEGIN
        AND NOT EXISTS (SELECT FROM VyradPP t WHERE t.RC1 = sp_DeletePSD.RC1 AND t.RC2 = sp_DeletePSD.RC2)
        AND NOT EXISTS (SELECT FROM VyradZP t WHERE t.RC1 = sp_DeletePSD.RC1 AND t.RC2 = sp_DeletePSD.RC2);
 END $$;
+-- @end sp_DeletePSD
 
 ------------------------------------------------------------------------------
 -- Lookups of one removal row: every column but the key, person first. With

@@ -196,6 +196,7 @@ END $$;
 -- her own. The former residence is archived as a move to the office
 -- (the same archive step as a move within the municipality) and becomes the
 -- previous residence of the new one; note and NevoliEP stay.
+-- @begin sp_RA_ZrusenieTP
 CREATE FUNCTION sp_RA_ZrusenieTP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date)
 RETURNS void
 LANGUAGE plpgsql AS $$
@@ -216,6 +217,7 @@ BEGIN
         cOr_Zn(r.TP_CisOrien, r.TP_CisOrienZn), r.TP_CisByt, r.TP_Okres, r.TP_Stat, r.TP_PSC,
         r.TP_Pozn, NULL, NULL, NULL, NULL, NULL, NULL, r.NevoliEP);
 END $$;
+-- @end sp_RA_ZrusenieTP
 
 -- Insert or update the foreigner's registration (the key is the birth number).
 CREATE FUNCTION sp_RA_UPSERT_cTP(

@@ -10,6 +10,7 @@
 -- end is the same as deleting through the tables' rules, as everything the
 -- rules touch is emptied too. A failure answers OK False and passes the error
 -- on as a warning with its own code and text; the register stays as it was.
+-- @begin EmptyTables
 CREATE FUNCTION EmptyTables()
 RETURNS TABLE (OK boolean)
 LANGUAGE plpgsql AS $$
@@ -30,6 +31,7 @@ BEGIN
     OK := true;
     RETURN NEXT;
 END $$;
+-- @end EmptyTables
 
 -- Sets the municipality's code, making the single OcU row when there is none.
 -- The table's rules complete the row and move the residences without an

@@ -13,6 +13,7 @@ CREATE TABLE system.rights (
 );
 REVOKE ALL ON system.rights FROM PUBLIC;
 
+-- @begin rights
 WITH
 tables(name) AS (VALUES
     ('OcU'), ('Ulice'), ('CastiObc'), ('Budovy'), ('Adresy'), ('TP'), ('VyradUM'), ('PP'), ('Osoby'),
@@ -75,6 +76,7 @@ UNION ALL SELECT 'function', name, 'Public', 'EXECUTE WITH GRANT OPTION' FROM fu
 UNION ALL SELECT 'function', name, 'DB:Admin', 'EXECUTE' FROM functions
 UNION ALL SELECT 'link', 'LinkToStatCis', 'PUBLIC', 'USAGE'
 UNION ALL SELECT 'link', 'LinkToStatCis', 'DB:Admin', 'USAGE';
+-- @end rights
 
 -- Applies system.rights. Every listed object must exist (a missing one fails
 -- the whole step, naming it); each kind's rights go out in few statements.
@@ -176,4 +178,6 @@ LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee) END
 $$;
 
+-- @begin grant_rights
 SELECT system.grant_rights();
+-- @end grant_rights

@@ -125,7 +125,7 @@ TEST(Reinstall, RunOverAnInstallation) {
     const fs::path new105 = inst.fresh("105");  // no old database
     inst.old("106", 0);
     write(fs::path(inst.newDir) / "106" / "RObyv.add", "[Dictionary]\nDatabase=no_such_database\n");
-    inst.old("107", 0);  // its copy is at 1.2 and needs the upgrade
+    inst.old("107", 0);  // its copy says 1.2 but is made as 1.3: the upgrade fails on it
     inst.organisations("101;00300001;Obec Prvá\n102;00300002;Obec Druhá\n103;00300003;Obec Tretia\n"
                        "104;00300004;Obec Štvrtá\n105;00300005;Obec Piata\n106;00300006;Obec Šiesta\n"
                        "107;00300007;Obec Siedma\n");
@@ -246,8 +246,8 @@ TEST(Reinstall, RunOverAnInstallation) {
     EXPECT_EQ(block(lines, "107"),
               (std::vector<std::string>{"Kopírujem " + inst.oldDir + "107/RObyv.add do " + inst.newDir + "107/...[OK]",
                                         "Pripájam databázu " + s107 + "...[OK]",
-                                        "Zmena štruktúry a verzie databázy RObyv na v1.3...Databáza " + s107 +
-                                            " vo verzii 1.2 sa v tejto verzii programu nedá zmeniť na verziu 1.3"}));
+                                        "Zmena štruktúry a verzie databázy RObyv na v1.3..." + AdsErrorText(0)}));
+    EXPECT_EQ(cluster().admin(s107).version().minor, 2);  // left as it was
 
     EXPECT_TRUE(ui.boxes.empty());
     // the server's own words behind the failures are kept for the log file

@@ -15,5 +15,8 @@ std::string_view DictionaryCatalog();
 // The creation steps in their order of execution.
 std::span<const Script> PopulationScripts();
 std::span<const Script> CodeListScripts();
+// Brings a population database of version 1.2 to 1.3: upgrade/robyv--1.2--1.3.sql
+// with the creation scripts' own definitions put in where it names them.
+std::string_view UpgradeTo13Script();
 
 }  // namespace robyv::sql
