@@ -14,30 +14,14 @@ mkdir -p "$demo"
 echo -n "RObyv version: "
 "$robyv" version "$demo/RObyv/RObyv.add"
 
-# The reinstallation on a demo installation under demo/DATA: two organisations
-# whose old databases (1.2) hold a generated register and whose new databases
-# (1.3) are empty; a second demo empties the new ones first.
+# The reinstallation of a demo installation of version 1.2 under demo/DATA:
+# three organisations whose old databases hold a generated register. The first
+# run copies each old dictionary into the new version's folder, upgrades it to
+# 1.3 and copies the rows; a later run empties the new databases first.
 data="$demo/DATA"
 export ROBYV_HOME="$demo/home"
-mkdir -p "$ROBYV_HOME/DEFAULT" "$data/RObyv-12" "$data/RObyv-13"
-ln -sfn "$root/DEFAULT/StatCis" "$ROBYV_HOME/DEFAULT/StatCis"
-printf '[Params]\nDataPath=%s/\nConnType=0\n' "$data" > "$ROBYV_HOME/RObyv.ini"
-printf '101;00300101;Obec Breznovce\n102;00300102;Obec Dolné Breznovce\n' > "$data/organizacie.csv"
-old="$data/RObyv-12"
-if [ ! -e "$old/StatCis.add" ]; then
-    "$robyv" create-codelist "$old/StatCis.add" >/dev/null
-    "$robyv" psql "$old/StatCis.add" -q -1 -f "$root/bench/codelists.sql" >/dev/null
+ROBYV="$robyv" "$root/bench/installation-1.2.sh" "$ROBYV_HOME" "$data"
+if [ -e "$data/RObyv-13/101/RObyv.add" ]; then
+    "$robyv" empty --yes >/dev/null
 fi
-for code in 101 102; do
-    if [ ! -e "$old/$code/RObyv.add" ]; then
-        "$robyv" create-population "$old/$code/RObyv.add" >/dev/null
-        "$robyv" psql "$old/$code/RObyv.add" -q -1 -c "SET bench.persons = 2000" \
-            -f "$root/bench/generate.sql" >/dev/null
-    fi
-done
-for code in 101 102; do
-    "$robyv" psql "$old/$code/RObyv.add" -q -c "SELECT system.sp_modifydatabase('Version_Minor', '2')" >/dev/null
-    [ -e "$data/RObyv-13/$code/RObyv.add" ] || "$robyv" create-population "$data/RObyv-13/$code/RObyv.add" >/dev/null
-done
-"$robyv" empty --yes >/dev/null
 "$robyv" reinstall --yes
