@@ -190,7 +190,9 @@ void LocalServer::writeModuleSettings() const {
     {
         std::ofstream out(tmp, std::ios::trunc);
         out << "# written by robyv at every start\n"
-            << "shared_preload_libraries = 'robyv_lockout'\n"
+            // postgres_fdw (the link) is loaded once by the server rather than by
+            // every session on its first read through the link
+            << "shared_preload_libraries = 'robyv_lockout, postgres_fdw'\n"
             << "dynamic_library_path = " << quoteConf("$libdir:" + lockout.string()) << "\n";
         out.close();
         if (!out) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
@@ -208,6 +210,18 @@ void LocalServer::writeModuleSettings() const {
     }
 }
 
+// The server's processes keep the memory they free for their next statement
+// (glibc's heap is neither trimmed nor bypassed below 16 MB) instead of handing
+// it back to the kernel after each one: the planner frees megabytes per
+// statement, and faulting them in again cost more than planning a clerk's read,
+// most of all on virtual machines that return freed pages to their host. A
+// process keeps at most what it used at its peak. An administrator's own
+// GLIBC_TUNABLES wins.
+std::vector<std::string> LocalServer::serverEnvironment() {
+    if (std::getenv("GLIBC_TUNABLES")) return {};
+    return {"GLIBC_TUNABLES=glibc.malloc.mmap_threshold=16777216:glibc.malloc.trim_threshold=16777216"};
+}
+
 void LocalServer::start() const {
     const auto account = serverAccount();
     writeModuleSettings();
@@ -222,7 +236,7 @@ void LocalServer::start() const {
     const ProcessResult r = RunProcess({(binDirectory() / "pg_ctl").string(), "start", "-w", "-t", "120", "-s", "-D",
                                         dataDirectory().string(), "-l", logFile().string(), "-o",
                                         "-c max_connections=" + std::to_string(options_.maxConnections)},
-                                       account);
+                                       account, serverEnvironment());
     checkRun(r, "Databázový server sa nepodarilo spustiť (" + logFile().string() + ")");
 }
 
