@@ -46,6 +46,9 @@ $$;
 -- rows found (all null: no residence, empty text), their TP_Bez flags and the
 -- address. A residence without an address (TP_Bez) shows the municipality and
 -- the post code only. Called by the print views, so open to their readers.
+-- One expression, so that the planner inlines it into its callers: it is then
+-- neither planned again in every statement that calls it nor run as a query
+-- per row of a full printed list.
 CREATE FUNCTION Zastupca_Text(p_Priezv char(36), p_Meno char(24), p_TitulPred char(10), p_TitulZa char(10),
                               p_TP_RC1 char(6), p_PP_RC1 char(6), p_cTP_RC1 char(6), p_TP_Bez boolean,
                               p_cTP_Bez boolean, p_NazUlica char(30), p_NazCObce char(40), p_CisDomu integer,
@@ -54,61 +57,72 @@ RETURNS bpchar
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT CASE WHEN p_TP_RC1 IS NULL AND p_PP_RC1 IS NULL AND p_cTP_RC1 IS NULL THEN ''
                 ELSE btrim(CeleMeno(p_Priezv, p_Meno, p_TitulPred, p_TitulZa, 0)) || ', ' || btrim(
-                     CASE WHEN btrim(x.NazUlica) <> ''
-                          THEN btrim(Ul_cDomu_cOrien(x.NazUlica, x.CisDomu, cOr_Zn(x.CisOrien, x.CisOrienZn)))
-                               || x.Sep || ' ' || x.PSC || '  ' || x.Obec
-                          WHEN btrim(x.NazCObce) <> ''
-                          THEN btrim(x.NazCObce) || ' ' || coalesce(x.CisDomu::text, '')
-                               || x.Sep || ' ' || x.PSC || '  ' || x.Obec
-                          ELSE x.Obec || ' ' || coalesce(x.CisDomu::text, '') || x.Sep || x.PSC
+                     CASE WHEN coalesce(p_TP_Bez, p_cTP_Bez) IS NOT TRUE AND btrim(p_NazUlica) <> ''
+                          THEN btrim(Ul_cDomu_cOrien(p_NazUlica, p_CisDomu, cOr_Zn(p_CisOrien, p_CisOrienZn)))
+                               || CASE WHEN btrim(p_PSC) <> '' THEN ',' ELSE '' END || ' '
+                               || coalesce(btrim(p_PSC), '') || '  ' || coalesce(btrim(p_Obec), '')
+                          WHEN coalesce(p_TP_Bez, p_cTP_Bez) IS NOT TRUE AND btrim(p_NazCObce) <> ''
+                          THEN btrim(p_NazCObce) || ' ' || coalesce(p_CisDomu::text, '')
+                               || CASE WHEN btrim(p_PSC) <> '' THEN ',' ELSE '' END || ' '
+                               || coalesce(btrim(p_PSC), '') || '  ' || coalesce(btrim(p_Obec), '')
+                          -- neither street nor part; without an address no house number
+                          ELSE coalesce(btrim(p_Obec), '') || ' '
+                               || CASE WHEN coalesce(p_TP_Bez, p_cTP_Bez) THEN ''
+                                       ELSE coalesce(p_CisDomu::text, '') END
+                               || CASE WHEN btrim(p_PSC) <> '' THEN ',' ELSE '' END || coalesce(btrim(p_PSC), '')
                      END)
            END::bpchar
-      FROM (SELECT CASE WHEN x0.Bez THEN NULL ELSE p_NazUlica END AS NazUlica,
-                   CASE WHEN x0.Bez THEN NULL ELSE p_NazCObce END AS NazCObce,
-                   CASE WHEN x0.Bez THEN NULL ELSE p_CisDomu END AS CisDomu,
-                   CASE WHEN x0.Bez THEN NULL ELSE p_CisOrien END AS CisOrien,
-                   CASE WHEN x0.Bez THEN NULL ELSE p_CisOrienZn END AS CisOrienZn,
-                   coalesce(btrim(p_PSC), '') AS PSC,
-                   CASE WHEN btrim(p_PSC) <> '' THEN ',' ELSE '' END AS Sep,
-                   coalesce(btrim(p_Obec), '') AS Obec
-              FROM (SELECT coalesce(p_TP_Bez, p_cTP_Bez) AS Bez) x0) x
 $$;
 GRANT EXECUTE ON FUNCTION Zastupca_Text(char, char, char, char, char, char, char, boolean, boolean, char, char,
                                         integer, integer, char, char, char) TO PUBLIC;
 
+-- The residence that stands for a person as a legal representative, by the
+-- person's birth number: the permanent one; else the temporary one, unless
+-- Osoby says permanent; else the foreigner's one, unless Osoby says any
+-- residence (the one v_TP_PP_cTP_Dist lists). With consistent flags there is
+-- one at most; otherwise this order decides. A row per person of Osoby, with
+-- what Zastupca_Text needs but the municipality's name: each reader looks
+-- that up through the link by IdObce itself, so that a printed list looks
+-- each municipality up once (a lookup joined inside this view would go to the
+-- link once per representative). udf_Zastupca and the print views read it.
+CREATE VIEW system.zastupca AS
+SELECT ro.RC1, ro.RC2, ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa,
+       rt.RC1 AS TP_RC1, rp.RC1 AS PP_RC1, rf.RC1 AS cTP_RC1, rt.TP_Bez, rf.TP_Bez AS cTP_Bez,
+       ru.NazUlica, rc.NazCObce, ra.CisDomu, ra.CisOrien, ra.CisOrienZn, ra.PSC, ra.IdObce
+  FROM Osoby ro
+  LEFT JOIN TP rt ON rt.RC1 = ro.RC1 AND rt.RC2 = ro.RC2
+  LEFT JOIN PP rp ON rp.RC1 = ro.RC1 AND rp.RC2 = ro.RC2
+                 AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
+  LEFT JOIN cTP rf ON rf.RC1 = ro.RC1 AND rf.RC2 = ro.RC2
+                  AND rt.RC1 IS NULL AND rp.RC1 IS NULL
+                  AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
+  LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
+  LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
+  LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce;
+-- The print views read it with their owner's rights; udf_Zastupca reads it with
+-- its caller's, who may read every table behind it anyway.
+GRANT SELECT ON system.zastupca TO PUBLIC;
+
 -- Name and address of a legal representative, as printed on the forms:
 -- "Ing. Ján Novák, PhD., Hlavná 1250/3a, 999 01  Horná Obec"; empty when the
--- person has no residence. Zastupca_Text above writes it, for udf_Zastupca
--- and for the representatives of v_TlacTP, v_TlacPP and v_TlacZP, from the
--- person and the residence chosen as here: the permanent one; else the
--- temporary one, unless Osoby says permanent; else the foreigner's one, unless
--- Osoby says any residence (the one v_TP_PP_cTP_Dist lists). With consistent
--- flags there is one at most; otherwise this order decides. The print views
--- join the same choice from their representatives' keys (see 60-reports.sql).
--- A single SQL query: the municipality's name is looked up by its key through
--- the link, not at all without an address.
+-- person has no residence: the residence of system.zastupca, written by
+-- Zastupca_Text. PL/pgSQL, so that a session plans the query once and not at
+-- every call; the municipality's name is looked up by its key through the
+-- link, not at all without an address.
 CREATE FUNCTION udf_Zastupca(p_RC1 char(6), p_RC2 char(4))
 RETURNS char(100)
-LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$
-    SELECT coalesce(
-        (SELECT Zastupca_Text(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, rt.RC1, rp.RC1, rf.RC1,
-                              rt.TP_Bez, rf.TP_Bez, ru.NazUlica, rc.NazCObce, ra.CisDomu, ra.CisOrien,
-                              ra.CisOrienZn, ra.PSC, rob.NazPlS)
-           FROM Osoby ro
-           LEFT JOIN TP rt ON rt.RC1 = ro.RC1 AND rt.RC2 = ro.RC2
-           LEFT JOIN PP rp ON rp.RC1 = ro.RC1 AND rp.RC2 = ro.RC2
-                          AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-           LEFT JOIN cTP rf ON rf.RC1 = ro.RC1 AND rf.RC2 = ro.RC2
-                           AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                           AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-           LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-           LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-           LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+BEGIN
+    RETURN coalesce(
+        (SELECT Zastupca_Text(z.Priezv, z.Meno, z.TitulPred, z.TitulZa, z.TP_RC1, z.PP_RC1, z.cTP_RC1,
+                              z.TP_Bez, z.cTP_Bez, z.NazUlica, z.NazCObce, z.CisDomu, z.CisOrien,
+                              z.CisOrienZn, z.PSC, rob.NazPlS)
+           FROM system.zastupca z
            LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
-                               WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true
-          WHERE ro.RC1 = p_RC1 AND ro.RC2 = p_RC2),
-        '')
-$$;
+                               WHERE ob.IdObce = z.IdObce AND z.IdObce IS NOT NULL LIMIT 1) rob ON true
+          WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2),
+        '');
+END $$;
 
 -- Oldest resident of a flat (earliest date of birth; then by name and birth
 -- number, as the views' rows sort). A null flat counts as empty, so the houses

@@ -9,12 +9,16 @@
 -- (SELECT OcU_Obec()) is computed once per query, not once per row: the
 -- function reads the code lists through the link.
 -- The legal representative (KodZastupca 1 the father, 2 the mother) is the text
--- of udf_Zastupca: the residence chosen as there, written by Zastupca_Text.
--- The choice is joined here table by table from the representative's birth
--- number: a set-returning function joined by that key would be planned as a
--- unit and computed for the whole register before the join, several times
--- slower for a list; joined from the key, the planner reads only the
--- representatives the list names.
+-- of udf_Zastupca: the residence of system.zastupca, written by Zastupca_Text.
+-- The printed records read it in a LATERAL subquery by the representative's
+-- birth number, kept apart by OFFSET 0: planned on its own, it adds a small
+-- join problem to the view's instead of seven tables to one large one (planning
+-- is most of a clerk's read of one record), a row without a representative
+-- skips it at once, and a list reads only the representatives it names.
+-- Joined without the fence, the view would be computed for the whole register
+-- before the join: PostgreSQL does not reorder a nested outer join whose
+-- tables do not name the key. The municipality's name is looked up outside
+-- it, so that a list asks the link once per municipality.
 -- The unions of distinct sources (v_TlacObyv512_All, v_Hlasenie, v_Volici_Komun,
 -- v_Volici_EU) are UNION ALL: each part carries its own constant (Kartoteka,
 -- Tabulka, Karta) and shows its table's key, so no two rows can be equal and
@@ -31,9 +35,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.ZahrNar, o.Pohlavie, o.RodStav,
        o.Narodnost, o.COP, o.VydalOP, o.KodZastupca,
        CASE WHEN o.KodZastupca IN (1, 2)
-            THEN Zastupca_Text(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, rt.RC1, rp.RC1, rf.RC1,
-                               rt.TP_Bez, rf.TP_Bez, ru.NazUlica, rc.NazCObce, ra.CisDomu, ra.CisOrien,
-                               ra.CisOrienZn, ra.PSC, rob.NazPlS)
+            THEN Zastupca_Text(zs.Priezv, zs.Meno, zs.TitulPred, zs.TitulZa, zs.TP_RC1, zs.PP_RC1, zs.cTP_RC1,
+                               zs.TP_Bez, zs.cTP_Bez, zs.NazUlica, zs.NazCObce, zs.CisDomu, zs.CisOrien,
+                               zs.CisOrienZn, zs.PSC, rob.NazPlS)
             ELSE o.Zastupca END AS Zastupca,
        o.DatUmr, o.MiestoUmr,
        t.RC1, t.RC2,
@@ -75,23 +79,15 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN t.CisByt END AS CisByt,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PCD END AS PCD,
              CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PSC END AS PSC) m
-  -- the legal representative, joined for all rows at once (see the header):
-  -- the residence chosen as in udf_Zastupca
-  CROSS JOIN LATERAL (
-      SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
-             CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
-  LEFT JOIN Osoby ro ON ro.RC1 = rk.RC1 AND ro.RC2 = rk.RC2
-  LEFT JOIN TP rt ON rt.RC1 = rk.RC1 AND rt.RC2 = rk.RC2
-  LEFT JOIN PP rp ON rp.RC1 = rk.RC1 AND rp.RC2 = rk.RC2
-                 AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-  LEFT JOIN cTP rf ON rf.RC1 = rk.RC1 AND rf.RC2 = rk.RC2
-                  AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                  AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-  LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-  LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-  LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
+  -- the legal representative (see the header)
+  LEFT JOIN LATERAL (
+      SELECT z.* FROM system.zastupca z
+       WHERE o.KodZastupca IN (1, 2)
+         AND z.RC1 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 ELSE o.MatkaRC1 END
+         AND z.RC2 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 ELSE o.MatkaRC2 END
+      OFFSET 0) zs ON true
   LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
-                      WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true;
+                      WHERE ob.IdObce = zs.IdObce AND zs.IdObce IS NOT NULL LIMIT 1) rob ON true;
 
 CREATE VIEW v_TlacPP AS
 SELECT o.Priezv, o.Meno, o.Rodeny,
@@ -101,9 +97,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.Pohlavie, o.RodStav, o.Narodnost,
        o.COP, o.VydalOP, o.KodZastupca,
        CASE WHEN o.KodZastupca IN (1, 2)
-            THEN Zastupca_Text(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, rt.RC1, rp.RC1, rf.RC1,
-                               rt.TP_Bez, rf.TP_Bez, ru.NazUlica, rc.NazCObce, ra.CisDomu, ra.CisOrien,
-                               ra.CisOrienZn, ra.PSC, rob.NazPlS)
+            THEN Zastupca_Text(zs.Priezv, zs.Meno, zs.TitulPred, zs.TitulZa, zs.TP_RC1, zs.PP_RC1, zs.cTP_RC1,
+                               zs.TP_Bez, zs.cTP_Bez, zs.NazUlica, zs.NazCObce, zs.CisDomu, zs.CisOrien,
+                               zs.CisOrienZn, zs.PSC, rob.NazPlS)
             ELSE o.Zastupca END AS Zastupca,
        o.DatUmr, o.MiestoUmr,
        p.RC1, p.RC2,
@@ -121,23 +117,15 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   FROM PP p
   LEFT JOIN Osoby o ON o.RC1 = p.RC1 AND o.RC2 = p.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa
-  -- the legal representative, joined for all rows at once (see the header):
-  -- the residence chosen as in udf_Zastupca
-  CROSS JOIN LATERAL (
-      SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
-             CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
-  LEFT JOIN Osoby ro ON ro.RC1 = rk.RC1 AND ro.RC2 = rk.RC2
-  LEFT JOIN TP rt ON rt.RC1 = rk.RC1 AND rt.RC2 = rk.RC2
-  LEFT JOIN PP rp ON rp.RC1 = rk.RC1 AND rp.RC2 = rk.RC2
-                 AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-  LEFT JOIN cTP rf ON rf.RC1 = rk.RC1 AND rf.RC2 = rk.RC2
-                  AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                  AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-  LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-  LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-  LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
+  -- the legal representative (see the header)
+  LEFT JOIN LATERAL (
+      SELECT z.* FROM system.zastupca z
+       WHERE o.KodZastupca IN (1, 2)
+         AND z.RC1 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 ELSE o.MatkaRC1 END
+         AND z.RC2 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 ELSE o.MatkaRC2 END
+      OFFSET 0) zs ON true
   LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
-                      WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true;
+                      WHERE ob.IdObce = zs.IdObce AND zs.IdObce IS NOT NULL LIMIT 1) rob ON true;
 
 -- The place is abroad; the person's permanent residence follows it.
 CREATE VIEW v_TlacZP AS
@@ -148,9 +136,9 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
        o.DatNar, o.MiestoNar, o.OkresNar, o.StatNar, o.Pohlavie, o.RodStav, o.Narodnost,
        o.COP, o.VydalOP, o.KodZastupca,
        CASE WHEN o.KodZastupca IN (1, 2)
-            THEN Zastupca_Text(ro.Priezv, ro.Meno, ro.TitulPred, ro.TitulZa, rt.RC1, rp.RC1, rf.RC1,
-                               rt.TP_Bez, rf.TP_Bez, ru.NazUlica, rc.NazCObce, ra.CisDomu, ra.CisOrien,
-                               ra.CisOrienZn, ra.PSC, rob.NazPlS)
+            THEN Zastupca_Text(zs.Priezv, zs.Meno, zs.TitulPred, zs.TitulZa, zs.TP_RC1, zs.PP_RC1, zs.cTP_RC1,
+                               zs.TP_Bez, zs.cTP_Bez, zs.NazUlica, zs.NazCObce, zs.CisDomu, zs.CisOrien,
+                               zs.CisOrienZn, zs.PSC, rob.NazPlS)
             ELSE o.Zastupca END AS Zastupca,
        o.DatUmr, o.MiestoUmr,
        z.RC1, z.RC2,
@@ -180,23 +168,15 @@ SELECT o.Priezv, o.Meno, o.Rodeny,
   LEFT JOIN Osoby o ON o.RC1 = z.RC1 AND o.RC2 = z.RC2
   LEFT JOIN TP t ON t.RC1 = z.RC1 AND t.RC2 = z.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
-  -- the legal representative, joined for all rows at once (see the header):
-  -- the residence chosen as in udf_Zastupca
-  CROSS JOIN LATERAL (
-      SELECT CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 WHEN 2 THEN o.MatkaRC1 END AS RC1,
-             CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 WHEN 2 THEN o.MatkaRC2 END AS RC2) rk
-  LEFT JOIN Osoby ro ON ro.RC1 = rk.RC1 AND ro.RC2 = rk.RC2
-  LEFT JOIN TP rt ON rt.RC1 = rk.RC1 AND rt.RC2 = rk.RC2
-  LEFT JOIN PP rp ON rp.RC1 = rk.RC1 AND rp.RC2 = rk.RC2
-                 AND rt.RC1 IS NULL AND ro.TP IS NOT TRUE
-  LEFT JOIN cTP rf ON rf.RC1 = rk.RC1 AND rf.RC2 = rk.RC2
-                  AND rt.RC1 IS NULL AND rp.RC1 IS NULL
-                  AND ro.TP IS NOT TRUE AND ro.PP IS NOT TRUE AND ro.ZP IS NOT TRUE
-  LEFT JOIN Adresy ra ON ra.IdAdresa = coalesce(rt.IdAdresa, rp.IdAdresa, rf.IdAdresa)
-  LEFT JOIN Ulice ru ON ru.IdUlica = ra.IdUlice
-  LEFT JOIN CastiObc rc ON rc.IdCObce = ra.IdCObce
+  -- the legal representative (see the header)
+  LEFT JOIN LATERAL (
+      SELECT z.* FROM system.zastupca z
+       WHERE o.KodZastupca IN (1, 2)
+         AND z.RC1 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 ELSE o.MatkaRC1 END
+         AND z.RC2 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 ELSE o.MatkaRC2 END
+      OFFSET 0) zs ON true
   LEFT JOIN LATERAL (SELECT ob.NazPlS FROM LinkToStatCis.Obce ob
-                      WHERE ob.IdObce = ra.IdObce AND ra.IdObce IS NOT NULL LIMIT 1) rob ON true;
+                      WHERE ob.IdObce = zs.IdObce AND zs.IdObce IS NOT NULL LIMIT 1) rob ON true;
 
 CREATE VIEW v_TlacVyradUM AS
 SELECT v.Priezv, v.Meno, v.Rodeny,

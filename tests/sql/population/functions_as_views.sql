@@ -6,7 +6,7 @@
 -- residents of a flat. Where the views show a person twice because the flags
 -- of Osoby disagree with the residences, the representative's permanent
 -- residence comes first, then the temporary one.
-SELECT plan(27);
+SELECT plan(31);
 
 -- The code lists: the link is pointed at this database, whose own tables of
 -- the same names stand in for the code-list database (the link reads them in
@@ -166,6 +166,28 @@ SELECT results_eq(
                               ELSE Zastupca END::text
         FROM Osoby WHERE RC1 LIKE '1001%' ORDER BY 1$$,
     v || ': the representative as udf_Zastupca gives it')
+  FROM unnest(ARRAY['v_TlacTP', 'v_TlacPP', 'v_TlacZP']) v;
+
+-- A reader's account gets the same texts: the helpers behind udf_Zastupca and
+-- the printed records are open to whoever may read them
+CREATE FUNCTION pg_temp.as_public(sql text) RETURNS SETOF text
+LANGUAGE plpgsql AS $$
+BEGIN
+    SET LOCAL ROLE "Public";
+    RETURN QUERY EXECUTE sql;
+    RESET ROLE;
+END $$;
+SELECT results_eq(
+    format('SELECT * FROM pg_temp.as_public(%L)',
+           'SELECT v.rc1 || '' '' || udf_Zastupca(v.rc1, v.rc2) FROM (VALUES '
+           || (SELECT string_agg(format('(%L, %L)', rc1, rc2), ', ') FROM zastupcovia) || ') v(rc1, rc2) ORDER BY 1'),
+    $$SELECT rc1 || ' ' || want FROM zastupcovia ORDER BY 1$$,
+    'udf_Zastupca for a reader');
+SELECT results_eq(
+    format('SELECT * FROM pg_temp.as_public(%L)',
+           format($$SELECT rc1 || ' ' || zastupca FROM %s WHERE rc1 LIKE '1001%%' ORDER BY 1$$, v)),
+    format($$SELECT rc1 || ' ' || zastupca FROM %s WHERE rc1 LIKE '1001%%' ORDER BY 1$$, v),
+    v || ': the representative for a reader')
   FROM unnest(ARRAY['v_TlacTP', 'v_TlacPP', 'v_TlacZP']) v;
 
 -- The oldest residents of every flat (and of none)
