@@ -46,16 +46,18 @@ $$;
 -- rows found (all null: no residence, empty text), their TP_Bez flags and the
 -- address. A residence without an address (TP_Bez) shows the municipality and
 -- the post code only. Called by the print views, so open to their readers.
--- One expression, so that the planner inlines it into its callers: it is then
--- neither planned again in every statement that calls it nor run as a query
--- per row of a full printed list.
+-- PL/pgSQL, one expression: a session prepares it once, where an SQL function
+-- would be parsed again whenever a statement calling it is planned (most of a
+-- clerk's read of one record is planning), and a printed list calls it per
+-- row without running a query.
 CREATE FUNCTION Zastupca_Text(p_Priezv char(36), p_Meno char(24), p_TitulPred char(10), p_TitulZa char(10),
                               p_TP_RC1 char(6), p_PP_RC1 char(6), p_cTP_RC1 char(6), p_TP_Bez boolean,
                               p_cTP_Bez boolean, p_NazUlica char(30), p_NazCObce char(40), p_CisDomu integer,
                               p_CisOrien integer, p_CisOrienZn char(1), p_PSC char(6), p_Obec char(50))
 RETURNS bpchar
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN p_TP_RC1 IS NULL AND p_PP_RC1 IS NULL AND p_cTP_RC1 IS NULL THEN ''
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+    RETURN CASE WHEN p_TP_RC1 IS NULL AND p_PP_RC1 IS NULL AND p_cTP_RC1 IS NULL THEN ''
                 ELSE btrim(CeleMeno(p_Priezv, p_Meno, p_TitulPred, p_TitulZa, 0)) || ', ' || btrim(
                      CASE WHEN coalesce(p_TP_Bez, p_cTP_Bez) IS NOT TRUE AND btrim(p_NazUlica) <> ''
                           THEN btrim(Ul_cDomu_cOrien(p_NazUlica, p_CisDomu, cOr_Zn(p_CisOrien, p_CisOrienZn)))
@@ -71,8 +73,8 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
                                        ELSE coalesce(p_CisDomu::text, '') END
                                || CASE WHEN btrim(p_PSC) <> '' THEN ',' ELSE '' END || coalesce(btrim(p_PSC), '')
                      END)
-           END::bpchar
-$$;
+           END::bpchar;
+END $$;
 GRANT EXECUTE ON FUNCTION Zastupca_Text(char, char, char, char, char, char, char, boolean, boolean, char, char,
                                         integer, integer, char, char, char) TO PUBLIC;
 
