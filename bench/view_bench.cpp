@@ -12,7 +12,8 @@
 // buildings read by one key at a time (a person's RC1 and RC2, an IdAdresa,
 // a building's IdObce, IdCObce and CisDomu), as the desk reads a card, over K
 // different keys, planning included (each read is sent with its parameters
-// and planned for them); then a session's very first read, in new sessions.
+// and planned for them); then a session's very first read, in new sessions, beside
+// what opening the link's own session of the code-list database costs alone.
 //
 //   view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K]
 //              [--plan NAME]... [--sql-dir DIR] [--points K] [--no-full]
@@ -24,6 +25,7 @@
 
 #include "cluster.h"
 #include "db/connection.h"
+#include "db/dictionary.h"
 #include "error.h"
 
 #include <algorithm>
@@ -187,6 +189,7 @@ const std::vector<PointProbe> kPointViews = {
 // What a session reads first, each in a new session.
 // v_RO_Osoby reads no code list: the difference is the link's connection.
 const std::vector<std::string> kFirstReads = {"v_RO_Osoby", "v_TP", "v_TlacTP", "v_Adresy", "v_Karta_Budovy"};
+const std::string kLinkSession = "(link session alone)";
 constexpr int kFirstReadSessions = 5;
 
 std::string Join(const std::vector<std::string>& v, const std::string& sep) {
@@ -479,6 +482,16 @@ int main(int argc, char** argv) {
                     res.firstReads[view].push_back(Elapsed(start));
                 }
             }
+            // What the link adds to a first read at least: a new session of the
+            // code-list database, opened as the link opens it (as Public).
+            const std::string codeListDatabase = robyv::db::DictionaryFile::read(folder / "StatCis.add").database;
+            for (int i = 0; i < kFirstReadSessions; ++i) {
+                const auto start = Clock::now();
+                Connection link = Connection::openDatabase(cluster.local(), codeListDatabase, "Public",
+                                                           cluster.secrets().publicPassword);
+                link.execute("SELECT 1");
+                res.firstReads[kLinkSession].push_back(Elapsed(start));
+            }
             results.push_back(std::move(res));
             last.emplace(std::move(db));
         }
@@ -545,7 +558,9 @@ int main(int argc, char** argv) {
                         lastRes.points.at(p.view).p95 > 5 ? "  <- over 5 ms" : "");
         }
         std::cout << "\nA session's first read, ms (median / max of " << kFirstReadSessions << " new sessions):\n";
-        for (const auto& view : kFirstReads) {
+        std::vector<std::string> firstRows = kFirstReads;
+        firstRows.push_back(kLinkSession);
+        for (const auto& view : firstRows) {
             std::printf("%-24s", view.c_str());
             for (const auto& r : results) {
                 const auto it = r.firstReads.find(view);

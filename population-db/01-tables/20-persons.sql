@@ -46,6 +46,17 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION system.lock_person(char, char) TO PUBLIC;
 
+-- The procedures' refusals about one person: "Osoba s rodným eíslom RC1/RC2 "
+-- and what is wrong, with the parts of the birth number trimmed.
+CREATE FUNCTION system.odmietni_osobu(p_Kod text, p_RC1 char(6), p_RC2 char(4), p_Dovod text)
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = p_Kod,
+        MESSAGE = format('Osoba s rodným eíslom %s/%s %s', trim(p_RC1), trim(p_RC2), p_Dovod);
+END $$;
+GRANT EXECUTE ON FUNCTION system.odmietni_osobu(text, char, char, text) TO PUBLIC;
+
 -- Before a row of TP, PP or cTP is written or deleted: the person's lock. On
 -- delete it comes before the row is gone, so that an insert of the same
 -- person's row, which holds the lock already, never waits for this delete.

@@ -185,17 +185,60 @@ SELECT o.Pr_Meno,
   LEFT JOIN v_RO_Osoby o ON o.RC1 = p.RC1 AND o.RC2 = p.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa;
 
+-- Every residence of either kind and of the foreigners (Druh 'TP', 'PP',
+-- 'cTP'), shown as v_TP shows a permanent one: the unions of residents below
+-- read their rows here, so that the person and the address (with its
+-- code-list names) are joined once for all kinds rather than once per kind.
+-- A filter on Druh drops the other kinds when the query is planned; a read of
+-- one person finds each kind's row through its (RC1, RC2) index.
+CREATE VIEW system.pobyty AS
+SELECT r.Druh,
+       o.Pr_Meno,
+       r.RC1,
+       r.RC2,
+       rpad(r.RC1, 6) || '/' || trim(r.RC2) AS RC,
+       r.TP_Bez,
+       CASE WHEN r.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.CObce_Obec END AS CObce_Obec,
+       CASE WHEN r.TP_Bez THEN NULL ELSE a.CisDomu END AS CisDomu,
+       CASE WHEN r.TP_Bez THEN NULL ELSE a.Adresa END AS Adresa,
+       CASE WHEN r.TP_Bez THEN NULL ELSE a.TrPor END AS TrPor,
+       CASE WHEN r.TP_Bez THEN NULL ELSE a.NazUlica END AS NazUlica,
+       CASE WHEN r.TP_Bez THEN NULL ELSE a.CisOrien END AS CisOrien,
+       CASE WHEN r.TP_Bez THEN NULL ELSE a.CisOrienZn END AS CisOrienZn,
+       CASE WHEN r.TP_Bez THEN NULL ELSE a.NazCObce END AS NazCObce,
+       CASE WHEN r.TP_Bez THEN NULL ELSE r.CisByt END AS CisByt,
+       CASE WHEN r.TP_Bez THEN NULL ELSE udf_StrToInt(coalesce(r.CisByt, '')) END AS CisBytI,
+       CASE WHEN r.TP_Bez THEN NULL ELSE r.IdAdresa END AS IdAdresa,
+       a.Obec,
+       a.PSC,
+       o.Priezv,
+       o.Meno,
+       o.TitulPred,
+       o.TitulZa,
+       o.DatNar,
+       Vek(o.DatNar, current_date) AS Vek,
+       o.TP,
+       o.PP,
+       o.ZP
+  FROM (SELECT 'TP'::text AS Druh, t.RC1, t.RC2, t.TP_Bez, t.IdAdresa::integer AS IdAdresa, t.CisByt
+          FROM TP t
+        UNION ALL
+        -- a temporary residence always has its address
+        SELECT 'PP', p.RC1, p.RC2, false, p.IdAdresa, p.CisByt
+          FROM PP p
+        UNION ALL
+        SELECT 'cTP', c.RC1, c.RC2, c.TP_Bez, c.IdAdresa, c.CisByt
+          FROM cTP c) r
+  LEFT JOIN v_RO_Osoby o ON o.RC1 = r.RC1 AND o.RC2 = r.RC2
+  LEFT JOIN v_Adresy a ON a.IdAdresa = r.IdAdresa;
+
 -- Residents of both kinds: a person with both residences appears twice.
 CREATE VIEW v_TP_PP AS
-SELECT Pr_Meno, RC1, RC2, RC, CObce_Obec, CisDomu, Adresa, TrPor, NazUlica, CisOrien,
+SELECT DISTINCT Pr_Meno, RC1, RC2, RC, CObce_Obec, CisDomu, Adresa, TrPor, NazUlica, CisOrien,
        CisOrienZn, NazCObce, CisByt, IdAdresa, Obec, PSC, Priezv, Meno, TitulPred,
        TitulZa, DatNar, TP, PP, ZP
-  FROM v_TP
-UNION
-SELECT Pr_Meno, RC1, RC2, RC, CObce_Obec, CisDomu, Adresa, TrPor, NazUlica, CisOrien,
-       CisOrienZn, NazCObce, CisByt, IdAdresa, Obec, PSC, Priezv, Meno, TitulPred,
-       TitulZa, DatNar, TP, PP, ZP
-  FROM v_PP;
+  FROM system.pobyty
+ WHERE Druh IN ('TP', 'PP');
 
 -- Every person with the residence flags as the residence tables have them.
 CREATE VIEW v_TP_PP_ZP_Je AS

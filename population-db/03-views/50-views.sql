@@ -288,50 +288,31 @@ UNION ALL
 SELECT p.RC1, p.RC2, 'PP' AS Pobyt FROM PP p;
 
 CREATE VIEW v_TP_PP_NoTP_Bez AS
-SELECT t.Pr_Meno, t.RC1, t.RC2, t.RC, t.CObce_Obec, t.CisDomu, t.Adresa, t.TrPor, t.NazUlica,
-       t.CisOrien, t.CisOrienZn, t.NazCObce, t.CisByt, t.CisBytI, t.IdAdresa, t.Obec, t.PSC,
-       t.Priezv, t.Meno, t.TitulPred, t.TitulZa, t.DatNar, t.TP, t.PP, t.ZP
-  FROM v_TP t
- WHERE t.TP_Bez IS NOT TRUE
-UNION
-SELECT p.Pr_Meno, p.RC1, p.RC2, p.RC, p.CObce_Obec, p.CisDomu, p.Adresa, p.TrPor, p.NazUlica,
-       p.CisOrien, p.CisOrienZn, p.NazCObce, p.CisByt, p.CisBytI, p.IdAdresa, p.Obec, p.PSC,
-       p.Priezv, p.Meno, p.TitulPred, p.TitulZa, p.DatNar, p.TP, p.PP, p.ZP
-  FROM v_PP p;
+SELECT DISTINCT Pr_Meno, RC1, RC2, RC, CObce_Obec, CisDomu, Adresa, TrPor, NazUlica,
+       CisOrien, CisOrienZn, NazCObce, CisByt, CisBytI, IdAdresa, Obec, PSC,
+       Priezv, Meno, TitulPred, TitulZa, DatNar, TP, PP, ZP
+  FROM system.pobyty
+ WHERE Druh = 'TP' AND TP_Bez IS NOT TRUE
+    OR Druh = 'PP';
 
 -- Every inhabitant once: a temporary resident only when without permanent residence.
 CREATE VIEW v_TP_PP_Dist AS
-SELECT t.Pr_Meno, t.RC1, t.RC2, t.RC, t.CObce_Obec, t.CisDomu, t.Adresa, t.TrPor, t.NazUlica,
-       t.CisOrien, t.CisOrienZn, t.NazCObce, t.Obec, t.PSC,
-       t.Priezv, t.Meno, t.TitulPred, t.TitulZa, t.TP, t.PP, t.ZP
-  FROM v_TP t
-UNION
-SELECT p.Pr_Meno, p.RC1, p.RC2, p.RC, p.CObce_Obec, p.CisDomu, p.Adresa, p.TrPor, p.NazUlica,
-       p.CisOrien, p.CisOrienZn, p.NazCObce, p.Obec, p.PSC,
-       p.Priezv, p.Meno, p.TitulPred, p.TitulZa, p.TP, p.PP, p.ZP
-  FROM v_PP p
- WHERE p.TP IS NOT TRUE;
+SELECT DISTINCT Pr_Meno, RC1, RC2, RC, CObce_Obec, CisDomu, Adresa, TrPor, NazUlica,
+       CisOrien, CisOrienZn, NazCObce, Obec, PSC,
+       Priezv, Meno, TitulPred, TitulZa, TP, PP, ZP
+  FROM system.pobyty
+ WHERE Druh IN ('TP', 'PP')
+   AND (Druh = 'TP' OR TP IS NOT TRUE);
 
--- As v_TP_PP_Dist, plus the foreigners who have no residence of a citizen;
--- v_cTP carries no flags, so they come from Osoby.
+-- As v_TP_PP_Dist, plus the foreigners who have no residence of a citizen.
 CREATE VIEW v_TP_PP_cTP_Dist AS
-SELECT t.Pr_Meno, t.RC1, t.RC2, t.RC, t.CObce_Obec, t.CisDomu, t.Adresa, t.TrPor, t.NazUlica,
-       t.CisOrien, t.CisOrienZn, t.CisByt, t.CisBytI, t.NazCObce, t.Obec, t.PSC,
-       t.Priezv, t.Meno, t.TitulPred, t.TitulZa, t.Vek, t.TP, t.PP, t.ZP
-  FROM v_TP t
-UNION
-SELECT p.Pr_Meno, p.RC1, p.RC2, p.RC, p.CObce_Obec, p.CisDomu, p.Adresa, p.TrPor, p.NazUlica,
-       p.CisOrien, p.CisOrienZn, p.CisByt, p.CisBytI, p.NazCObce, p.Obec, p.PSC,
-       p.Priezv, p.Meno, p.TitulPred, p.TitulZa, p.Vek, p.TP, p.PP, p.ZP
-  FROM v_PP p
- WHERE p.TP IS NOT TRUE
-UNION
-SELECT c.Pr_Meno, c.RC1, c.RC2, c.RC, c.CObce_Obec, c.CisDomu, c.Adresa, c.TrPor, c.NazUlica,
-       c.CisOrien, c.CisOrienZn, c.CisByt, c.CisBytI, c.NazCObce, c.Obec, c.PSC,
-       c.Priezv, c.Meno, c.TitulPred, c.TitulZa, c.Vek, o.TP, o.PP, o.ZP
-  FROM v_cTP c
-  LEFT JOIN Osoby o ON o.RC1 = c.RC1 AND o.RC2 = c.RC2
- WHERE o.TP IS NOT TRUE AND o.PP IS NOT TRUE AND o.ZP IS NOT TRUE;
+SELECT DISTINCT Pr_Meno, RC1, RC2, RC, CObce_Obec, CisDomu, Adresa, TrPor, NazUlica,
+       CisOrien, CisOrienZn, CisByt, CisBytI, NazCObce, Obec, PSC,
+       Priezv, Meno, TitulPred, TitulZa, Vek, TP, PP, ZP
+  FROM system.pobyty
+ WHERE Druh = 'TP'
+    OR Druh = 'PP' AND TP IS NOT TRUE
+    OR Druh = 'cTP' AND TP IS NOT TRUE AND PP IS NOT TRUE AND ZP IS NOT TRUE;
 
 
 -- Archived residences -------------------------------------------------------

@@ -357,41 +357,50 @@ SELECT o.Priezv, o.Meno, o.Rodeny, o.TitulPred, o.TitulZa, o.DatNar, o.MiestoNar
   LEFT JOIN Osoby o ON o.RC1 = p.RC1 AND o.RC2 = p.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa;
 
+-- Both kinds in one list, each row as v_TlacZozn_TP or v_TlacZozn_PP shows it
+-- (Pobyt says which); the person and the address are joined once for both.
 CREATE VIEW v_TlacZozn_TPP AS
-SELECT t.Priezv, t.Meno, t.Rodeny, t.TitulPred, t.TitulZa, t.DatNar, t.MiestoNar,
-       t.OkresNar, t.StatNar, t.Narodnost, t.Pohlavie, t.RodStav, t.DatZmRodStav, t.Trest,
-       t.Svojpravny, t.COP, t.VydalOP, t.Vek, t.RC1, t.RC2,
-       t.IdCObce, t.NazCObce, t.TrPor, t.CisDomu, t.NazUlica, t.CisOrien, t.CisOrienZn,
-       t.CisByt, t.CisBytI, t.PCD, t.PSC, t.Obec, t.IdKU, t.KUNazov, t.DatPrihl, t.DatSkonc,
-       t.TP, t.PP, 'TP' AS Pobyt
-  FROM v_TlacZozn_TP t
-UNION ALL
-SELECT p.Priezv, p.Meno, p.Rodeny, p.TitulPred, p.TitulZa, p.DatNar, p.MiestoNar,
-       p.OkresNar, p.StatNar, p.Narodnost, p.Pohlavie, p.RodStav, p.DatZmRodStav, p.Trest,
-       p.Svojpravny, p.COP, p.VydalOP, p.Vek, p.RC1, p.RC2,
-       p.IdCObce, p.NazCObce, p.TrPor, p.CisDomu, p.NazUlica, p.CisOrien, p.CisOrienZn,
-       p.CisByt, p.CisBytI, p.PCD, p.PSC, p.Obec, p.IdKU, p.KUNazov, p.DatPrihl, p.DatSkonc,
-       p.TP, p.PP, 'PP' AS Pobyt
-  FROM v_TlacZozn_PP p;
+SELECT o.Priezv, o.Meno, o.Rodeny, o.TitulPred, o.TitulZa, o.DatNar, o.MiestoNar,
+       o.OkresNar, o.StatNar, o.Narodnost, o.Pohlavie, o.RodStav, o.DatZmRodStav,
+       coalesce(o.Trest, 0::smallint) AS Trest,
+       o.Svojpravny, o.COP, o.VydalOP,
+       Vek(o.DatNar, coalesce(o.DatUmr, current_date)) AS Vek,
+       r.RC1, r.RC2,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.IdCObce END AS IdCObce,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.NazCObce END AS NazCObce,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.TrPor END AS TrPor,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.CisDomu END AS CisDomu,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.NazUlica END AS NazUlica,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.CisOrien END AS CisOrien,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.CisOrienZn END AS CisOrienZn,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN r.CisByt END AS CisByt,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN udf_StrToInt(coalesce(btrim(r.CisByt), '')) END AS CisBytI,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.PCD END AS PCD,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.PSC END AS PSC,
+       a.Obec, a.IdKU, a.KUNazov,
+       r.DatPrihl, r.DatSkonc,
+       o.TP, o.PP,
+       r.Pobyt
+  FROM (SELECT 'TP'::text AS Pobyt, t.RC1, t.RC2, t.TP_Bez, t.IdAdresa::integer AS IdAdresa, t.CisByt,
+               t.DatPrihl, t.DatSkonc
+          FROM TP t
+        UNION ALL
+        -- a temporary residence ends on its PP_Do and always has its address
+        SELECT 'PP', p.RC1, p.RC2, false, p.IdAdresa, p.CisByt, p.DatPrihl, p.PP_Do
+          FROM PP p) r
+  LEFT JOIN Osoby o ON o.RC1 = r.RC1 AND o.RC2 = r.RC2
+  LEFT JOIN v_Adresy a ON a.IdAdresa = r.IdAdresa;
 
 -- Every inhabitant once: a temporary resident only when without permanent residence.
 CREATE VIEW v_TlacZozn_TPP_Dist AS
-SELECT t.Priezv, t.Meno, t.Rodeny, t.TitulPred, t.TitulZa, t.DatNar, t.MiestoNar,
-       t.OkresNar, t.StatNar, t.Narodnost, t.Pohlavie, t.RodStav, t.DatZmRodStav, t.Trest,
-       t.Svojpravny, t.COP, t.VydalOP, t.Vek, t.RC1, t.RC2,
-       t.NazCObce, t.TrPor, t.CisDomu, t.NazUlica, t.CisOrien, t.CisOrienZn,
-       t.CisByt, t.CisBytI, t.PCD, t.PSC, t.Obec, t.IdKU, t.KUNazov, t.DatPrihl, t.DatSkonc,
-       t.TP, t.PP
-  FROM v_TlacZozn_TP t
-UNION ALL
-SELECT p.Priezv, p.Meno, p.Rodeny, p.TitulPred, p.TitulZa, p.DatNar, p.MiestoNar,
-       p.OkresNar, p.StatNar, p.Narodnost, p.Pohlavie, p.RodStav, p.DatZmRodStav, p.Trest,
-       p.Svojpravny, p.COP, p.VydalOP, p.Vek, p.RC1, p.RC2,
-       p.NazCObce, p.TrPor, p.CisDomu, p.NazUlica, p.CisOrien, p.CisOrienZn,
-       p.CisByt, p.CisBytI, p.PCD, p.PSC, p.Obec, p.IdKU, p.KUNazov, p.DatPrihl, p.DatSkonc,
-       p.TP, p.PP
-  FROM v_TlacZozn_PP p
- WHERE p.TP IS NOT TRUE;
+SELECT Priezv, Meno, Rodeny, TitulPred, TitulZa, DatNar, MiestoNar,
+       OkresNar, StatNar, Narodnost, Pohlavie, RodStav, DatZmRodStav, Trest,
+       Svojpravny, COP, VydalOP, Vek, RC1, RC2,
+       NazCObce, TrPor, CisDomu, NazUlica, CisOrien, CisOrienZn,
+       CisByt, CisBytI, PCD, PSC, Obec, IdKU, KUNazov, DatPrihl, DatSkonc,
+       TP, PP
+  FROM v_TlacZozn_TPP
+ WHERE Pobyt = 'TP' OR TP IS NOT TRUE;
 
 
 -- Migration statistics -------------------------------------------------------
@@ -536,108 +545,89 @@ SELECT u.Priezv, u.Meno, u.Rodeny, u.TitulPred, u.TitulZa,
 
 -- Elections ---------------------------------------------------------------------
 
--- Citizens with permanent residence; a missing ObcanSR does not make a voter.
-CREATE VIEW v_Volici_SR AS
+-- The voters' rows of both kinds (Karta): the citizens with permanent
+-- residence, where a missing ObcanSR does not make a voter, and the foreigners
+-- with their requests to vote. The four voter lists below choose from here, so
+-- the person and the address are joined once and written once.
+CREATE VIEW system.volici AS
 SELECT CeleMeno(o.Priezv, o.Meno, o.TitulPred, o.TitulZa, 3) AS Pr_Meno,
-       t.RC1, t.RC2,
-       rpad(t.RC1, 6) || '/' || btrim(t.RC2) AS RC,
-       t.TP_Bez,
-       CASE WHEN t.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.CObce_Obec END AS CObce_Obec,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.CisDomu END AS CisDomu,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.Adresa END AS Adresa,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.TrPor END AS TrPor,
-       CASE WHEN t.TP_Bez THEN '' ELSE a.NazUlica END AS NazUlica,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.CisOrien END AS CisOrien,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.CisOrienZn END AS CisOrienZn,
-       CASE WHEN t.TP_Bez THEN '' ELSE a.NazCObce END AS NazCObce,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.IdCObce END AS IdCObce,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.IdUlice END AS IdUlice,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN t.CisByt END AS CisByt,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN udf_StrToInt(coalesce(btrim(t.CisByt), '')) END AS CisBytI,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN t.IdAdresa END AS IdAdresa,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PSC END AS PSC,
-       CASE WHEN t.TP_Bez IS NOT TRUE THEN a.PCD END AS PCD,
+       r.RC1, r.RC2,
+       rpad(r.RC1, 6) || '/' || btrim(r.RC2) AS RC,
+       r.TP_Bez,
+       CASE WHEN r.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.CObce_Obec END AS CObce_Obec,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.CisDomu END AS CisDomu,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.Adresa END AS Adresa,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.TrPor END AS TrPor,
+       CASE WHEN r.TP_Bez THEN '' ELSE a.NazUlica END AS NazUlica,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.CisOrien END AS CisOrien,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.CisOrienZn END AS CisOrienZn,
+       CASE WHEN r.TP_Bez THEN '' ELSE a.NazCObce END AS NazCObce,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.IdCObce END AS IdCObce,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.IdUlice END AS IdUlice,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN r.CisByt END AS CisByt,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN udf_StrToInt(coalesce(btrim(r.CisByt), '')) END AS CisBytI,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN r.IdAdresa END AS IdAdresa,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.PSC END AS PSC,
+       CASE WHEN r.TP_Bez IS NOT TRUE THEN a.PCD END AS PCD,
        a.Obec, a.Okres,
        o.Priezv, o.Meno, o.TitulPred, o.TitulZa, o.Rodeny, o.DatNar,
        coalesce(o.Svojpravny, true) AS Svojpravny,
        coalesce(o.Trest, 0::smallint) AS Trest,
-       coalesce(o.ObcanSR, true) AS ObcanSR,
+       -- a citizen unless recorded otherwise; a foreigner unless recorded a citizen
+       coalesce(o.ObcanSR, r.Karta = 'TP') AS ObcanSR,
        coalesce(o.ObcanEU, false) AS ObcanEU,
+       r.Volby, r.VolbyEP, r.PrveVolbyEP,
        coalesce(a.Okrsok, 0::smallint) AS Okrsok,
-       'TP' AS Karta,
-       coalesce(t.NevoliEP, false) AS NevoliEP
-  FROM TP t
-  JOIN Osoby o ON o.RC1 = t.RC1 AND o.RC2 = t.RC2
-  LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa
- WHERE o.ObcanSR;
+       r.Karta,
+       coalesce(r.NevoliEP, false) AS NevoliEP
+  FROM (SELECT 'TP'::text AS Karta, t.RC1, t.RC2, t.TP_Bez, t.IdAdresa, t.CisByt,
+               -- a citizen votes in every election, in European ones since 2004
+               true AS Volby, true AS VolbyEP, '2004'::char(4) AS PrveVolbyEP, t.NevoliEP
+          FROM TP t
+        UNION ALL
+        SELECT 'cTP', c.RC1, c.RC2, c.TP_Bez, c.IdAdresa, c.CisByt, c.Volby, c.VolbyEP, c.PrveVolbyEP, false
+          FROM cTP c) r
+  LEFT JOIN Osoby o ON o.RC1 = r.RC1 AND o.RC2 = r.RC2
+  LEFT JOIN v_Adresy a ON a.IdAdresa = r.IdAdresa
+ WHERE r.Karta = 'cTP' OR o.ObcanSR;
+
+-- Citizens with permanent residence.
+CREATE VIEW v_Volici_SR AS
+SELECT Pr_Meno, RC1, RC2, RC, TP_Bez, CObce_Obec, CisDomu, Adresa, TrPor, NazUlica, CisOrien,
+       CisOrienZn, NazCObce, IdCObce, IdUlice, CisByt, CisBytI, IdAdresa, PSC, PCD, Obec, Okres,
+       Priezv, Meno, TitulPred, TitulZa, Rodeny, DatNar, Svojpravny, Trest, ObcanSR, ObcanEU,
+       Okrsok, Karta, NevoliEP
+  FROM system.volici
+ WHERE Karta = 'TP';
 
 CREATE VIEW v_Volici_Cudz AS
-SELECT CeleMeno(o.Priezv, o.Meno, o.TitulPred, o.TitulZa, 3) AS Pr_Meno,
-       c.RC1, c.RC2,
-       rpad(c.RC1, 6) || '/' || btrim(c.RC2) AS RC,
-       c.TP_Bez,
-       CASE WHEN c.TP_Bez THEN (SELECT OcU_Obec()) ELSE a.CObce_Obec END AS CObce_Obec,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.CisDomu END AS CisDomu,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.Adresa END AS Adresa,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.TrPor END AS TrPor,
-       CASE WHEN c.TP_Bez THEN '' ELSE a.NazUlica END AS NazUlica,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.CisOrien END AS CisOrien,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.CisOrienZn END AS CisOrienZn,
-       CASE WHEN c.TP_Bez THEN '' ELSE a.NazCObce END AS NazCObce,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.IdCObce END AS IdCObce,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.IdUlice END AS IdUlice,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN c.CisByt END AS CisByt,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN udf_StrToInt(coalesce(btrim(c.CisByt), '')) END AS CisBytI,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN c.IdAdresa END AS IdAdresa,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.PSC END AS PSC,
-       CASE WHEN c.TP_Bez IS NOT TRUE THEN a.PCD END AS PCD,
-       a.Obec, a.Okres,
-       o.Priezv, o.Meno, o.TitulPred, o.TitulZa, o.Rodeny, o.DatNar,
-       coalesce(o.Svojpravny, true) AS Svojpravny,
-       coalesce(o.Trest, 0::smallint) AS Trest,
-       coalesce(o.ObcanSR, false) AS ObcanSR,
-       coalesce(o.ObcanEU, false) AS ObcanEU,
-       c.Volby, c.VolbyEP, c.PrveVolbyEP,
-       coalesce(a.Okrsok, 0::smallint) AS Okrsok,
-       'cTP' AS Karta
-  FROM cTP c
-  LEFT JOIN Osoby o ON o.RC1 = c.RC1 AND o.RC2 = c.RC2
-  LEFT JOIN v_Adresy a ON a.IdAdresa = c.IdAdresa;
+SELECT Pr_Meno, RC1, RC2, RC, TP_Bez, CObce_Obec, CisDomu, Adresa, TrPor, NazUlica, CisOrien,
+       CisOrienZn, NazCObce, IdCObce, IdUlice, CisByt, CisBytI, IdAdresa, PSC, PCD, Obec, Okres,
+       Priezv, Meno, TitulPred, TitulZa, Rodeny, DatNar, Svojpravny, Trest, ObcanSR, ObcanEU,
+       Volby, VolbyEP, PrveVolbyEP, Okrsok, Karta
+  FROM system.volici
+ WHERE Karta = 'cTP';
 
 -- Municipal elections: the citizens and the foreigners who asked to vote.
 CREATE VIEW v_Volici_Komun AS
-SELECT s.Pr_Meno, s.RC1, s.RC2, s.RC, s.TP_Bez, s.CObce_Obec, s.CisDomu, s.Adresa, s.TrPor,
-       s.NazUlica, s.CisOrien, s.CisOrienZn, s.NazCObce, s.IdCObce, s.IdUlice, s.CisByt,
-       s.CisBytI, s.IdAdresa, s.Obec, s.Okres, s.PSC, s.PCD, s.Priezv, s.Meno, s.TitulPred,
-       s.TitulZa, s.Rodeny, s.DatNar, s.Svojpravny, s.Trest, s.ObcanSR, s.ObcanEU, s.Okrsok,
-       s.Karta
-  FROM v_Volici_SR s
-UNION ALL
-SELECT c.Pr_Meno, c.RC1, c.RC2, c.RC, c.TP_Bez, c.CObce_Obec, c.CisDomu, c.Adresa, c.TrPor,
-       c.NazUlica, c.CisOrien, c.CisOrienZn, c.NazCObce, c.IdCObce, c.IdUlice, c.CisByt,
-       c.CisBytI, c.IdAdresa, c.Obec, c.Okres, c.PSC, c.PCD, c.Priezv, c.Meno, c.TitulPred,
-       c.TitulZa, c.Rodeny, c.DatNar, c.Svojpravny, c.Trest, c.ObcanSR, c.ObcanEU, c.Okrsok,
-       c.Karta
-  FROM v_Volici_Cudz c
- WHERE c.Volby;
+SELECT Pr_Meno, RC1, RC2, RC, TP_Bez, CObce_Obec, CisDomu, Adresa, TrPor,
+       NazUlica, CisOrien, CisOrienZn, NazCObce, IdCObce, IdUlice, CisByt,
+       CisBytI, IdAdresa, Obec, Okres, PSC, PCD, Priezv, Meno, TitulPred,
+       TitulZa, Rodeny, DatNar, Svojpravny, Trest, ObcanSR, ObcanEU, Okrsok,
+       Karta
+  FROM system.volici
+ WHERE Volby;
 
 -- European Parliament: the citizens (first elections 2004) and the foreigners
 -- who asked to vote in Slovakia.
 CREATE VIEW v_Volici_EU AS
-SELECT s.Pr_Meno, s.RC1, s.RC2, s.RC, s.TP_Bez, s.CObce_Obec, s.CisDomu, s.Adresa, s.TrPor,
-       s.NazUlica, s.CisOrien, s.CisOrienZn, s.NazCObce, s.IdCObce, s.IdUlice, s.CisByt,
-       s.CisBytI, s.IdAdresa, s.Obec, s.Okres, s.PSC, s.PCD, s.Priezv, s.Meno, s.TitulPred,
-       s.TitulZa, s.Rodeny, s.DatNar, s.Svojpravny, s.Trest, s.ObcanSR, s.ObcanEU, s.Okrsok,
-       '2004'::char(4) AS PrveVolbyEP, s.Karta, s.NevoliEP
-  FROM v_Volici_SR s
-UNION ALL
-SELECT c.Pr_Meno, c.RC1, c.RC2, c.RC, c.TP_Bez, c.CObce_Obec, c.CisDomu, c.Adresa, c.TrPor,
-       c.NazUlica, c.CisOrien, c.CisOrienZn, c.NazCObce, c.IdCObce, c.IdUlice, c.CisByt,
-       c.CisBytI, c.IdAdresa, c.Obec, c.Okres, c.PSC, c.PCD, c.Priezv, c.Meno, c.TitulPred,
-       c.TitulZa, c.Rodeny, c.DatNar, c.Svojpravny, c.Trest, c.ObcanSR, c.ObcanEU, c.Okrsok,
-       c.PrveVolbyEP, c.Karta, false
-  FROM v_Volici_Cudz c
- WHERE c.VolbyEP;
+SELECT Pr_Meno, RC1, RC2, RC, TP_Bez, CObce_Obec, CisDomu, Adresa, TrPor,
+       NazUlica, CisOrien, CisOrienZn, NazCObce, IdCObce, IdUlice, CisByt,
+       CisBytI, IdAdresa, Obec, Okres, PSC, PCD, Priezv, Meno, TitulPred,
+       TitulZa, Rodeny, DatNar, Svojpravny, Trest, ObcanSR, ObcanEU, Okrsok,
+       PrveVolbyEP, Karta, NevoliEP
+  FROM system.volici
+ WHERE VolbyEP;
 
 -- Voter cards with the address copied at issue. The part of the municipality is
 -- matched by name for its sort order, as for the archived residences.

@@ -698,14 +698,6 @@ END $$;
 -- no such row, no row, and unless Silent is True a refusal (2501).
 ------------------------------------------------------------------------------
 
-CREATE FUNCTION system.ra_vyrad_nenajdena(p_RC1 char(6), p_RC2 char(4))
-RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-    RAISE EXCEPTION USING ERRCODE = 'R2501',
-        MESSAGE = format('Osoba s rodným eíslom %s/%s v tabu3ke nenájdená', trim(p_RC1), trim(p_RC2));
-END $$;
-
 CREATE FUNCTION GetVyradUM(p_RC1 char(6), p_RC2 char(4), p_Silent boolean)
 RETURNS TABLE (
     Priezv char(36), Meno char(24), Rodeny char(36), TitulPred char(10), TitulZa char(10),
@@ -752,7 +744,7 @@ BEGIN
       FROM VyradUM v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        PERFORM system.ra_vyrad_nenajdena(p_RC1, p_RC2);
+        PERFORM system.odmietni_osobu('R2501', p_RC1, p_RC2, 'v tabu3ke nenájdená');
     END IF;
 END $$;
 
@@ -812,7 +804,7 @@ BEGIN
       FROM VyradTP v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.TP_DatPrihl = p_TP_DatPrihl;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        PERFORM system.ra_vyrad_nenajdena(p_RC1, p_RC2);
+        PERFORM system.odmietni_osobu('R2501', p_RC1, p_RC2, 'v tabu3ke nenájdená');
     END IF;
 END $$;
 
@@ -860,7 +852,7 @@ BEGIN
       FROM VyradPP v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.PP_DatPrihl = p_PP_DatPrihl;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        PERFORM system.ra_vyrad_nenajdena(p_RC1, p_RC2);
+        PERFORM system.odmietni_osobu('R2501', p_RC1, p_RC2, 'v tabu3ke nenájdená');
     END IF;
 END $$;
 
@@ -907,9 +899,9 @@ BEGIN
       FROM VyradZP v
      WHERE v.RC1 = p_RC1 AND v.RC2 = p_RC2 AND v.ZP_PobytOd = p_ZP_PobytOd;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        PERFORM system.ra_vyrad_nenajdena(p_RC1, p_RC2);
+        PERFORM system.odmietni_osobu('R2501', p_RC1, p_RC2, 'v tabu3ke nenájdená');
     END IF;
 END $$;
 
 GRANT EXECUTE ON FUNCTION system.ra_zamok_rc, system.ra_vyrad_osoba, system.ra_vyrad_osoba_priamo,
-    system.ra_vyrad_obcan, system.ra_vyrad_zapis, system.ra_vyrad_nenajdena TO PUBLIC;
+    system.ra_vyrad_obcan, system.ra_vyrad_zapis TO PUBLIC;

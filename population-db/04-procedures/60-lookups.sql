@@ -53,8 +53,7 @@ BEGIN
       FROM Osoby o
      WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        RAISE EXCEPTION USING ERRCODE = 'R2501',
-            MESSAGE = format('Osoba s rodným eíslom %s/%s v databáze nenájdená', trim(p_RC1), trim(p_RC2));
+        PERFORM system.odmietni_osobu('R2501', p_RC1, p_RC2, 'v databáze nenájdená');
     END IF;
 END $$;
 
@@ -88,9 +87,7 @@ BEGIN
       LEFT JOIN v_Adresy a ON a.IdAdresa = t.IdAdresa AND t.TP_Bez IS NOT TRUE
      WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        RAISE EXCEPTION USING ERRCODE = 'R2502',
-            MESSAGE = format('Osoba s rodným eíslom %s/%s nie je prihlásená na trvalý pobyt v obci',
-                             trim(p_RC1), trim(p_RC2));
+        PERFORM system.odmietni_osobu('R2502', p_RC1, p_RC2, 'nie je prihlásená na trvalý pobyt v obci');
     END IF;
 END $$;
 
@@ -120,9 +117,7 @@ BEGIN
       LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa
      WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        RAISE EXCEPTION USING ERRCODE = 'R2502',
-            MESSAGE = format('Osoba s rodným eíslom %s/%s nie je prihlásená na prechodný pobyt v obci',
-                             trim(p_RC1), trim(p_RC2));
+        PERFORM system.odmietni_osobu('R2502', p_RC1, p_RC2, 'nie je prihlásená na prechodný pobyt v obci');
     END IF;
 END $$;
 
@@ -165,13 +160,9 @@ BEGIN
 
     v_TP := EXISTS (SELECT FROM TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2);
     IF NOT v_TP THEN
-        RAISE EXCEPTION USING ERRCODE = 'R2502',
-            MESSAGE = format('Osoba s rodným eíslom %s/%s nie je prihlásená na trvalý pobyt v obci',
-                             trim(p_RC1), trim(p_RC2));
+        PERFORM system.odmietni_osobu('R2502', p_RC1, p_RC2, 'nie je prihlásená na trvalý pobyt v obci');
     END IF;
-    RAISE EXCEPTION USING ERRCODE = 'R2503',
-        MESSAGE = format('Osoba s rodným eíslom %s/%s nemá ohlásený prechodný pobyt v zahranieí',
-                         trim(p_RC1), trim(p_RC2));
+    PERFORM system.odmietni_osobu('R2503', p_RC1, p_RC2, 'nemá ohlásený prechodný pobyt v zahranieí');
 END $$;
 
 -- Foreigner with permanent residence: as GetObcanTP, with the voter data of
@@ -196,9 +187,7 @@ BEGIN
       LEFT JOIN v_Adresy a ON a.IdAdresa = c.IdAdresa AND c.TP_Bez IS NOT TRUE
      WHERE c.RC1 = p_RC1 AND c.RC2 = p_RC2;
     IF NOT FOUND AND p_Silent IS NOT TRUE THEN
-        RAISE EXCEPTION USING ERRCODE = 'R2502',
-            MESSAGE = format('Osoba s rodným eíslom %s/%s nie je prihlásená na trvalý pobyt v obci',
-                             trim(p_RC1), trim(p_RC2));
+        PERFORM system.odmietni_osobu('R2502', p_RC1, p_RC2, 'nie je prihlásená na trvalý pobyt v obci');
     END IF;
 END $$;
 

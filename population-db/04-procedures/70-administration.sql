@@ -126,13 +126,9 @@ BEGIN
        FOR SHARE;
 
     IF o.ObcanSR AND o.TP_Je = false THEN
-        RAISE EXCEPTION USING ERRCODE = 'R2502',
-            MESSAGE = format('Osoba s rodným eíslom %s/%s nie je prihlásená na trvalý pobyt v obci',
-                             trim(p_RC1), trim(p_RC2));
+        PERFORM system.odmietni_osobu('R2502', p_RC1, p_RC2, 'nie je prihlásená na trvalý pobyt v obci');
     ELSIF o.ObcanSR IS NOT TRUE AND o.cTP_Je = false THEN
-        RAISE EXCEPTION USING ERRCODE = 'R2502',
-            MESSAGE = format('Osoba s rodným eíslom %s/%s nie je evidovaná v evidencii cudzincov',
-                             trim(p_RC1), trim(p_RC2));
+        PERFORM system.odmietni_osobu('R2502', p_RC1, p_RC2, 'nie je evidovaná v evidencii cudzincov');
     END IF;
 
     SELECT b.TP_Bez,
