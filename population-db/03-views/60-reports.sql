@@ -357,9 +357,13 @@ SELECT o.Priezv, o.Meno, o.Rodeny, o.TitulPred, o.TitulZa, o.DatNar, o.MiestoNar
   LEFT JOIN Osoby o ON o.RC1 = p.RC1 AND o.RC2 = p.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = p.IdAdresa;
 
--- Both kinds in one list, each row as v_TlacZozn_TP or v_TlacZozn_PP shows it
--- (Pobyt says which); the person and the address are joined once for both.
-CREATE VIEW v_TlacZozn_TPP AS
+-- Both kinds of residents for the printed lists, each row as v_TlacZozn_TP or
+-- v_TlacZozn_PP shows it (Pobyt says which); the person and the address are
+-- joined once for both kinds. Dist marks the rows of the list of inhabitants:
+-- every permanent residence, and a temporary one of a person without a
+-- permanent one. It is decided from the residence and Osoby alone, so that a
+-- count of that list needs neither the address nor the code lists.
+CREATE VIEW system.zoznam AS
 SELECT o.Priezv, o.Meno, o.Rodeny, o.TitulPred, o.TitulZa, o.DatNar, o.MiestoNar,
        o.OkresNar, o.StatNar, o.Narodnost, o.Pohlavie, o.RodStav, o.DatZmRodStav,
        coalesce(o.Trest, 0::smallint) AS Trest,
@@ -380,16 +384,27 @@ SELECT o.Priezv, o.Meno, o.Rodeny, o.TitulPred, o.TitulZa, o.DatNar, o.MiestoNar
        a.Obec, a.IdKU, a.KUNazov,
        r.DatPrihl, r.DatSkonc,
        o.TP, o.PP,
-       r.Pobyt
-  FROM (SELECT 'TP'::text AS Pobyt, t.RC1, t.RC2, t.TP_Bez, t.IdAdresa::integer AS IdAdresa, t.CisByt,
-               t.DatPrihl, t.DatSkonc
+       r.Pobyt,
+       r.Dist
+  FROM (SELECT 'TP'::text AS Pobyt, true AS Dist, t.RC1, t.RC2, t.TP_Bez, t.IdAdresa::integer AS IdAdresa,
+               t.CisByt, t.DatPrihl, t.DatSkonc
           FROM TP t
         UNION ALL
         -- a temporary residence ends on its PP_Do and always has its address
-        SELECT 'PP', p.RC1, p.RC2, false, p.IdAdresa, p.CisByt, p.DatPrihl, p.PP_Do
+        SELECT 'PP', NOT EXISTS (SELECT FROM Osoby x WHERE x.RC1 = p.RC1 AND x.RC2 = p.RC2 AND x.TP),
+               p.RC1, p.RC2, false, p.IdAdresa, p.CisByt, p.DatPrihl, p.PP_Do
           FROM PP p) r
   LEFT JOIN Osoby o ON o.RC1 = r.RC1 AND o.RC2 = r.RC2
   LEFT JOIN v_Adresy a ON a.IdAdresa = r.IdAdresa;
+
+CREATE VIEW v_TlacZozn_TPP AS
+SELECT Priezv, Meno, Rodeny, TitulPred, TitulZa, DatNar, MiestoNar,
+       OkresNar, StatNar, Narodnost, Pohlavie, RodStav, DatZmRodStav, Trest,
+       Svojpravny, COP, VydalOP, Vek, RC1, RC2,
+       IdCObce, NazCObce, TrPor, CisDomu, NazUlica, CisOrien, CisOrienZn,
+       CisByt, CisBytI, PCD, PSC, Obec, IdKU, KUNazov, DatPrihl, DatSkonc,
+       TP, PP, Pobyt
+  FROM system.zoznam;
 
 -- Every inhabitant once: a temporary resident only when without permanent residence.
 CREATE VIEW v_TlacZozn_TPP_Dist AS
@@ -399,8 +414,8 @@ SELECT Priezv, Meno, Rodeny, TitulPred, TitulZa, DatNar, MiestoNar,
        NazCObce, TrPor, CisDomu, NazUlica, CisOrien, CisOrienZn,
        CisByt, CisBytI, PCD, PSC, Obec, IdKU, KUNazov, DatPrihl, DatSkonc,
        TP, PP
-  FROM v_TlacZozn_TPP
- WHERE Pobyt = 'TP' OR TP IS NOT TRUE;
+  FROM system.zoznam
+ WHERE Dist;
 
 
 -- Migration statistics -------------------------------------------------------
