@@ -21,6 +21,7 @@
 // Defaults: sizes 10000 100000, 4 clients, at most 4000 events or 60 s per
 // round, 1 round (3 with --compare).
 
+#include "bench_common.h"
 #include "cluster.h"
 #include "db/connection.h"
 #include "db/dictionary.h"
@@ -46,7 +47,9 @@
 namespace fs = std::filesystem;
 using robyv::db::Connection;
 using robyv::db::Params;
-using Clock = std::chrono::steady_clock;
+using robyv::bench::Clock;
+using robyv::bench::Percentile;
+using robyv::bench::ReadFile;
 
 namespace {
 
@@ -141,14 +144,6 @@ struct Report {
     std::vector<std::string> errors;
     std::vector<std::string> profile;  // functions by their own time, with --profile
 };
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + p.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<Params> Rows(Connection& db, const std::string& sql) {
     const robyv::db::Result r = db.execute(sql);
@@ -317,12 +312,6 @@ void RunClients(const fs::path& population, std::vector<std::unique_ptr<Kind>>& 
     for (const auto& [name, v] : rep.samples) rep.events += static_cast<long>(v.size());
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
-
 // A generated register of n persons, made once; the rounds run on copies.
 struct Base {
     int persons = 0;
@@ -449,40 +438,25 @@ void Print(const Report& r) {
     for (const auto& l : r.profile) std::printf("     %s\n", l.c_str());
 }
 
-void Usage() {
-    std::cerr << "usage: registration_bench [N ...] [--clients C] [--events E] [--seconds S] [--compare] "
-                 "[--seed S] [--sql-dir DIR]\n";
-}
-
 Options Parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--clients") o.clients = std::max(1, std::stoi(next()));
-        else if (a == "--events") o.events = std::max(1, std::stoi(next()));
-        else if (a == "--seconds") o.seconds = std::max(1, std::stoi(next()));
-        else if (a == "--compare") o.compare = true;
-        else if (a == "--profile") o.profile = true;
-        else if (a == "--rounds") o.rounds = std::max(1, std::stoi(next()));
-        else if (a == "--seed") o.seed = std::stol(next());
-        else if (a == "--sql-dir") o.sqlDir = next();
-        else if (a == "-h" || a == "--help") {
-            Usage();
-            std::exit(0);
-        } else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0]))) o.sizes.push_back(std::stoi(a));
-        else {
-            Usage();
-            std::exit(2);
-        }
-    }
-    if (o.sizes.empty()) o.sizes = {10000, 100000};
+    robyv::bench::CommandLine line(argc, argv,
+                                   "usage: registration_bench [N ...] [--clients C] [--events E] [--seconds S] "
+                                   "[--rounds R] [--compare] [--profile] [--seed S] [--sql-dir DIR]");
+    o.sizes = line.scan(
+        [&](const std::string& a) {
+            if (a == "--clients") o.clients = line.atLeast(1);
+            else if (a == "--events") o.events = line.atLeast(1);
+            else if (a == "--seconds") o.seconds = line.atLeast(1);
+            else if (a == "--compare") o.compare = true;
+            else if (a == "--profile") o.profile = true;
+            else if (a == "--rounds") o.rounds = line.atLeast(1);
+            else if (a == "--seed") o.seed = std::stol(line.value());
+            else if (a == "--sql-dir") o.sqlDir = line.value();
+            else return false;
+            return true;
+        },
+        {10000, 100000});
     return o;
 }
 

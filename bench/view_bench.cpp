@@ -23,6 +23,7 @@
 // repeated; a function gets as many calls (1000, 100 or 10) as fit in a few
 // seconds. --no-full leaves out the full reads and the functions.
 
+#include "bench_common.h"
 #include "cluster.h"
 #include "db/connection.h"
 #include "db/dictionary.h"
@@ -122,11 +123,10 @@ std::vector<Probe> Probes() {
     return p;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Elapsed(Clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
+using robyv::bench::Clock;
+using robyv::bench::ReadFile;
+constexpr auto Elapsed = robyv::bench::ElapsedMs;
+constexpr auto Quantile = robyv::bench::Percentile;
 
 // A view read by one key. The keys are drawn from the table whose rows the
 // view shows, so that most reads find their row.
@@ -229,12 +229,6 @@ struct PointMeasure {
     std::string note;
 };
 
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
-}
-
 PointMeasure RunPoint(Connection& db, const PointProbe& p, const std::vector<robyv::db::Params>& keys) {
     PointMeasure m;
     const std::string sql = PointSql(p);
@@ -266,14 +260,6 @@ struct Measure {
     bool cut = false;          // fewer runs than asked: the first was slow enough
     std::string note;          // "timeout", "missing", an error
 };
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + p.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -358,40 +344,25 @@ std::string Cell(const Measure& m, bool perCall) {
     return Fmt(*m.ms, perCall && *m.ms < 100 ? 3 : 1) + (m.cut ? "*" : "");
 }
 
-void Usage() {
-    std::cerr << "usage: view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K] [--plan NAME]... "
-                 "[--sql-dir DIR] [--points K] [--no-full]\n";
-}
-
 Options Parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--runs") o.runs = std::max(1, std::stoi(next()));
-        else if (a == "--seed") o.seed = std::stol(next());
-        else if (a == "--timeout") o.timeoutSeconds = std::max(1, std::stoi(next()));
-        else if (a == "--explain") o.explainWorst = std::max(0, std::stoi(next()));
-        else if (a == "--plan") o.plans.push_back(next());
-        else if (a == "--sql-dir") o.sqlDir = next();
-        else if (a == "--points") o.pointKeys = std::max(1, std::stoi(next()));
-        else if (a == "--no-full") o.full = false;
-        else if (a == "-h" || a == "--help") {
-            Usage();
-            std::exit(0);
-        } else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0]))) o.sizes.push_back(std::stoi(a));
-        else {
-            Usage();
-            std::exit(2);
-        }
-    }
-    if (o.sizes.empty()) o.sizes = {10000, 100000};
+    robyv::bench::CommandLine line(argc, argv,
+                                   "usage: view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K] "
+                                   "[--plan NAME]... [--sql-dir DIR] [--points K] [--no-full]");
+    o.sizes = line.scan(
+        [&](const std::string& a) {
+            if (a == "--runs") o.runs = line.atLeast(1);
+            else if (a == "--seed") o.seed = std::stol(line.value());
+            else if (a == "--timeout") o.timeoutSeconds = line.atLeast(1);
+            else if (a == "--explain") o.explainWorst = line.atLeast(0);
+            else if (a == "--plan") o.plans.push_back(line.value());
+            else if (a == "--sql-dir") o.sqlDir = line.value();
+            else if (a == "--points") o.pointKeys = line.atLeast(1);
+            else if (a == "--no-full") o.full = false;
+            else return false;
+            return true;
+        },
+        {10000, 100000});
     return o;
 }
 
