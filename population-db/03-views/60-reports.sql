@@ -19,10 +19,12 @@
 -- before the join: PostgreSQL does not reorder a nested outer join whose
 -- tables do not name the key. The municipality's name is looked up outside
 -- it, so that a list asks the link once per municipality.
--- The unions of distinct sources (v_TlacObyv512_All, v_Hlasenie, v_Volici_Komun,
--- v_Volici_EU) are UNION ALL: each part carries its own constant (Kartoteka,
--- Tabulka, Karta) and shows its table's key, so no two rows can be equal and
--- sorting the whole register to remove duplicates would find none.
+-- The unions of distinct sources (v_TlacObyv512_All, v_Hlasenie, and the rows
+-- behind the printed lists and the voters) are UNION ALL: each part carries its
+-- own constant (Kartoteka, Tabulka, Pobyt, Karta) and shows its table's key, so
+-- no two rows can be equal and sorting the whole register to remove duplicates
+-- would find none. Where the parts share the person and the address, the union
+-- is of the residence rows, and the person and the address are joined once.
 
 
 -- Printed record of a residence ---------------------------------------------
