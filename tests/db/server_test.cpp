@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -124,4 +126,20 @@ TEST(LocalServer, UnusableDirectoryIsAClearError) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.clientCode(), 6420);
     }
+}
+
+// The server loads the link's library itself and its processes keep the memory
+// they free: without either, every clerk's read through the link pays again.
+TEST(LocalServer, StartsWithTheLinkLoadedAndItsMemoryKept) {
+    auto& cluster = test::TestCluster::instance();
+    db::Connection c = db::Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+    const std::string preload(c.execute("SHOW shared_preload_libraries").text(0, 0));
+    EXPECT_NE(preload.find("postgres_fdw"), std::string::npos) << preload;
+    EXPECT_NE(preload.find("robyv_lockout"), std::string::npos) << preload;
+
+    if (std::getenv("GLIBC_TUNABLES")) GTEST_SKIP() << "the administrator's own GLIBC_TUNABLES is in force";
+    const std::string pid(c.execute("SELECT pg_backend_pid()").text(0, 0));
+    std::ifstream environ("/proc/" + pid + "/environ", std::ios::binary);
+    const std::string env((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+    EXPECT_NE(env.find("GLIBC_TUNABLES=glibc.malloc.mmap_threshold="), std::string::npos);
 }
