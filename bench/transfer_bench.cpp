@@ -11,6 +11,7 @@
 // Defaults: 100000 persons; the row-by-row copy does every row unless a limit
 // is given, in which case its time is scaled up from the rows it did.
 
+#include "bench_common.h"
 #include "cluster.h"
 #include "db/connection.h"
 #include "db/server.h"
@@ -28,19 +29,12 @@
 
 namespace fs = std::filesystem;
 using namespace robyv;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::ReadFile;
 
 namespace {
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    if (!in) throw Error("cannot read " + p.string());
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Keeps nothing: the bench times the work, not the drawing.
 struct Quiet : RunObserver {
@@ -120,30 +114,25 @@ std::pair<double, long long> rowByRow(db::Connection& source, db::Connection& ta
 }  // namespace
 
 int main(int argc, char** argv) {
-    int persons = 100000;
     long long limit = -1;
     fs::path sqlDir = ROBYV_BENCH_DIR;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--row-by-row-limit" && i + 1 < argc)
-            limit = std::stoll(argv[++i]);
-        else if (a == "--sql-dir" && i + 1 < argc)
-            sqlDir = argv[++i];
-        else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0])))
-            persons = std::stoi(a);
-        else {
-            std::cerr << "usage: transfer_bench [PERSONS] [--row-by-row-limit N] [--sql-dir DIR]\n";
-            return 2;
-        }
-    }
+    bench::CommandLine line(argc, argv, "usage: transfer_bench [PERSONS] [--row-by-row-limit N] [--sql-dir DIR]");
+    const int persons = line.scan(
+        [&](const std::string& a) {
+            if (a == "--row-by-row-limit") limit = std::stoll(line.value());
+            else if (a == "--sql-dir") sqlDir = line.value();
+            else return false;
+            return true;
+        },
+        {100000}).back();
     try {
         auto& cluster = test::TestCluster::instance();
         const fs::path oldFolder = cluster.freshFolder("transfer-old");
         const fs::path oldPath = cluster.populationCopy(oldFolder);
-        cluster.admin(oldFolder / "StatCis.add").runScript(readFile(sqlDir / "codelists.sql"));
+        cluster.admin(oldFolder / "StatCis.add").runScript(ReadFile(sqlDir / "codelists.sql"));
         db::Connection source = cluster.admin(oldPath);
         auto t0 = Clock::now();
-        source.runScript(readFile(sqlDir / "generate.sql"), {{"bench.persons", std::to_string(persons)}});
+        source.runScript(ReadFile(sqlDir / "generate.sql"), {{"bench.persons", std::to_string(persons)}});
         source.execute("VACUUM (ANALYZE)");
         const long long rows = totalRows(source);
         std::printf("register: %d persons, %lld rows in the seventeen tables (made in %.1f s)\n", persons, rows,

@@ -124,9 +124,9 @@ std::vector<Probe> Probes() {
 }
 
 using robyv::bench::Clock;
+using robyv::bench::ElapsedMs;
+using robyv::bench::Percentile;
 using robyv::bench::ReadFile;
-constexpr auto Elapsed = robyv::bench::ElapsedMs;
-constexpr auto Quantile = robyv::bench::Percentile;
 
 // A view read by one key. The keys are drawn from the table whose rows the
 // view shows, so that most reads find their row.
@@ -238,7 +238,7 @@ PointMeasure RunPoint(Connection& db, const PointProbe& p, const std::vector<rob
         for (const auto& k : keys) {
             const auto t0 = Clock::now();
             const robyv::db::Result r = db.execute(sql, k);
-            times.push_back(Elapsed(t0));
+            times.push_back(ElapsedMs(t0));
             rows += r.rows();
         }
     } catch (const robyv::DbError& e) {
@@ -246,9 +246,9 @@ PointMeasure RunPoint(Connection& db, const PointProbe& p, const std::vector<rob
         return m;
     }
     m.keys = static_cast<int>(times.size());
-    m.median = Quantile(times, 0.5);
-    m.p95 = Quantile(times, 0.95);
-    m.max = Quantile(times, 1.0);
+    m.median = Percentile(times, 0.5);
+    m.p95 = Percentile(times, 0.95);
+    m.max = Percentile(times, 1.0);
     m.rowsPerRead = m.keys ? static_cast<double>(rows) / m.keys : 0;
     return m;
 }
@@ -280,7 +280,7 @@ double TimeOnce(Connection& db, const Probe& probe, const std::string& sql, roby
     try {
         const auto t0 = Clock::now();
         robyv::db::Result r = db.execute(sql);
-        const double ms = Elapsed(t0);
+        const double ms = ElapsedMs(t0);
         if (probe.rollback) db.execute("ROLLBACK");
         if (out) *out = std::move(r);
         return ms;
@@ -388,17 +388,17 @@ int main(int argc, char** argv) {
             Connection lists = cluster.admin(folder / "StatCis.add");
             auto t0 = Clock::now();
             lists.runScript(codeLists, {{"bench.seed", std::to_string(o.seed)}});
-            res.codeListMs = Elapsed(t0);
+            res.codeListMs = ElapsedMs(t0);
             lists.close();
 
             Connection db = cluster.admin(population);
             t0 = Clock::now();
             db.runScript(generate, {{"bench.persons", std::to_string(n)}, {"bench.seed", std::to_string(o.seed)}});
-            res.generateMs = Elapsed(t0);
+            res.generateMs = ElapsedMs(t0);
             // what autovacuum would do soon after; not while the views are timed
             t0 = Clock::now();
             db.execute("VACUUM (ANALYZE)");
-            res.vacuumMs = Elapsed(t0);
+            res.vacuumMs = ElapsedMs(t0);
 
             const robyv::db::Result c = db.execute(
                 "SELECT format('Osoby %s, TP %s, PP %s, ZP %s, cTP %s, Adresy %s, Ulice %s, VyradUM %s, "
@@ -450,7 +450,7 @@ int main(int argc, char** argv) {
                                                                   cluster.secrets().adminPassword);
                     const auto start = Clock::now();
                     session.execute(PointSql(*it), k);
-                    res.firstReads[view].push_back(Elapsed(start));
+                    res.firstReads[view].push_back(ElapsedMs(start));
                 }
             }
             // What the link adds to a first read at least: a new session of the
@@ -461,7 +461,7 @@ int main(int argc, char** argv) {
                 Connection link = Connection::openDatabase(cluster.local(), codeListDatabase, "Public",
                                                            cluster.secrets().publicPassword);
                 link.execute("SELECT 1");
-                res.firstReads[kLinkSession].push_back(Elapsed(start));
+                res.firstReads[kLinkSession].push_back(ElapsedMs(start));
             }
             results.push_back(std::move(res));
             last.emplace(std::move(db));
@@ -536,8 +536,8 @@ int main(int argc, char** argv) {
             for (const auto& r : results) {
                 const auto it = r.firstReads.find(view);
                 if (it == r.firstReads.end()) continue;
-                std::printf(" %10s %10s", Fmt(Quantile(it->second, 0.5), 2).c_str(),
-                            Fmt(Quantile(it->second, 1.0), 2).c_str());
+                std::printf(" %10s %10s", Fmt(Percentile(it->second, 0.5), 2).c_str(),
+                            Fmt(Percentile(it->second, 1.0), 2).c_str());
             }
             std::printf("\n");
         }
