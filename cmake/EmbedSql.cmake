@@ -66,6 +66,9 @@ set(src "// generated from the .sql files; do not edit\n#include \"sql/embedded.
 file(READ "${ROOT}/common/db/sql/dictionary.sql" catalog)
 emit_bytes(b "${catalog}")
 string(APPEND src "constexpr char kCatalog[] = {${b}'\\0'};\n")
+file(READ "${ROOT}/common/db/sql/trust.sql" trust)
+emit_bytes(b "${trust}")
+string(APPEND src "constexpr char kTrust[] = {${b}'\\0'};\n")
 
 foreach(group population codelist)
   if(group STREQUAL "population")
@@ -97,6 +100,7 @@ string(APPEND src "constexpr char kUpgrade13[] = {${b}'\\0'};\n")
 string(APPEND src "}  // namespace\n\n"
   "std::string_view UpgradeTo13Script() { return {kUpgrade13, sizeof kUpgrade13 - 1}; }\n"
   "std::string_view DictionaryCatalog() { return {kCatalog, sizeof kCatalog - 1}; }\n"
+  "std::string_view TrustPublicSchema() { return {kTrust, sizeof kTrust - 1}; }\n"
   "std::span<const Script> PopulationScripts() { return k_population; }\n"
   "std::span<const Script> CodeListScripts() { return k_codelist; }\n\n"
   "}  // namespace robyv::sql\n")

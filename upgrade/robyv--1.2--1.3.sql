@@ -15,6 +15,9 @@
 -- One upgrade of a database at a time (advisory class 21300). The version is
 -- read after the lock is granted, so an upgrade that waited here finds 1.3
 -- and stops.
+-- Names resolve in the register's schema and the catalog alone (the
+-- administrator's session has moved out of public what others made there).
+SET LOCAL search_path = public, pg_catalog;
 SELECT pg_advisory_xact_lock(21300, 0);
 DO $$
 DECLARE
@@ -155,6 +158,7 @@ DROP FUNCTION sp_Udrzba_Osoby;
 DELETE FROM system.rights;
 --@include population-db/05-users/30-rights.sql rights
 --@include population-db/05-users/30-rights.sql grant_rights
+--@include population-db/05-users/10-accounts.sql public_activity
 
 -- Version, last: the database says 1.3 only when everything above is done.
 --@include population-db/01-tables/00-properties.sql version

@@ -31,5 +31,9 @@ BEGIN
         EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', 'Public', verifier);
     END IF;
 END $$;
+-- One login for every link: its sessions would see each other's statements
+-- in pg_stat_activity, other municipalities' birth numbers in them.
+ALTER ROLE "Public" SET track_activities = off;
+
 -- "Public" holds no rights of its own: it reads through PUBLIC, owns nothing
 -- and may create nothing, so no further grants or revokes apply to it.

@@ -46,7 +46,12 @@ Connection Connection::openDatabase(const Server& server, const std::string& dat
     PQsetErrorVerbosity(conn.get(), PQERRORS_DEFAULT);
     // Notices (drop ... skipping) are for people at a console, not for the tools.
     PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
-    return Connection(std::move(conn), database, user, {});
+    Connection c(std::move(conn), database, user, {});
+    // The administrator's session trusts schema public only once nobody else
+    // can have put anything there.
+    if (user == kAdminUser && database != "postgres" && database != "template1")
+        c.runScript(sql::TrustPublicSchema());
+    return c;
 }
 
 Connection Connection::openFolder(const Server& server, const std::string& adminPassword) {
@@ -207,9 +212,10 @@ void Savepoint::release() {
 }
 
 std::vector<std::string> Connection::tableNames() {
+    // the dictionary's own tables: those of a superuser, its administrator
     const Result r = execute(
-        "SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace "
-        "AND c.relkind IN ('r', 'p') ORDER BY c.oid");
+        "SELECT c.relname FROM pg_class c JOIN pg_roles o ON o.oid = c.relowner "
+        "WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND o.rolsuper ORDER BY c.oid");
     std::vector<std::string> names;
     for (int i = 0; i < r.rows(); ++i) names.emplace_back(r.text(i, 0));
     return names;
@@ -286,7 +292,50 @@ void prepareTargetFile(const fs::path& file) {
     if (ec) throw DbError(kSqlError, 0, "Adresár " + file.parent_path().string() + " sa nedá vytvoriť: " + ec.message());
 }
 
-// Writes the dictionary file; without it the new database is of no use, so it goes.
+// The comment of a database whose dictionary file is not written yet.
+std::string unfinishedMark(const fs::path& file) {
+    return "robyv: nedokončená databáza " + file.string();
+}
+
+// Drops what a creation or copy for this path left when it was killed before
+// its dictionary file was written: a database still closed to connections
+// (made, not yet set up) or one that carries the path's mark. No dictionary
+// file names either, so nothing else can reach them.
+void dropUnfinished(Connection& folder, const fs::path& file) {
+    const Result left = folder.execute(
+        "SELECT d.datname FROM pg_database d WHERE shobj_description(d.oid, 'pg_database') = $1 "
+        "OR (NOT d.datallowconn AND d.datname ~ ('^' || $2 || '_[0-9a-f]{8}$'))",
+        {unfinishedMark(file), DatabaseNameStem(file)});
+    for (int i = 0; i < left.rows(); ++i)
+        folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(std::string(left.text(i, 0))) +
+                       " WITH (FORCE)");
+}
+
+// A new database that nobody but the administrator may enter from its first
+// moment: made without connections, then closed to everybody and opened in
+// one step. A template's rows are in it until its set-up has run, and
+// PostgreSQL opens every new database to everybody. It carries the mark of an
+// unfinished database until its dictionary file is written.
+std::string createClosedDatabase(Connection& folder, const fs::path& file, const std::string& how) {
+    dropUnfinished(folder, file);
+    const std::string database = freeDatabaseName(folder, file);
+    const std::string ident = folder.quoteIdentifier(database);
+    folder.execute("CREATE DATABASE " + ident + " " + how + " ALLOW_CONNECTIONS false");
+    const std::string mark = unfinishedMark(file);
+    char* literal = PQescapeLiteral(folder.handle(), mark.data(), mark.size());
+    if (!literal) throw DbError(kSqlError, 0, PQerrorMessage(folder.handle()));
+    const std::string quotedMark(literal);
+    PQfreemem(literal);
+    Transaction t(folder);
+    folder.execute("REVOKE ALL ON DATABASE " + ident + " FROM PUBLIC");
+    folder.execute("COMMENT ON DATABASE " + ident + " IS " + quotedMark);
+    folder.execute("ALTER DATABASE " + ident + " ALLOW_CONNECTIONS true");
+    t.commit();
+    return database;
+}
+
+// Writes the dictionary file and then clears the unfinished mark; without the
+// file the new database is of no use, so it goes.
 void finishDictionary(Connection& folder, const fs::path& file, const std::string& database, ServerKind kind) {
     try {
         DictionaryFile{database, kind, utcNow()}.write(file);
@@ -294,6 +343,7 @@ void finishDictionary(Connection& folder, const fs::path& file, const std::strin
         folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
         throw;
     }
+    folder.execute("COMMENT ON DATABASE " + folder.quoteIdentifier(database) + " IS NULL");
 }
 
 }  // namespace
@@ -302,31 +352,32 @@ void CreateDictionary(const Server& server, const fs::path& path, const Secrets&
     const fs::path file = fs::absolute(path);
     prepareTargetFile(file);
     Connection folder = Connection::openFolder(server, secrets.adminPassword);
-    const std::string database = freeDatabaseName(folder, file);
-    const std::string ident = folder.quoteIdentifier(database);
     // ICU Slovak collation so that names sort as Slovak readers expect.
-    folder.execute("CREATE DATABASE " + ident +
-                   " TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'sk-SK' LOCALE 'C'");
+    const std::string database = createClosedDatabase(
+        folder, file, "TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'sk-SK' LOCALE 'C'");
     try {
         Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
         db.runScript(sql::DictionaryCatalog());
     } catch (...) {
-        folder.execute("DROP DATABASE IF EXISTS " + ident + " WITH (FORCE)");
+        folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
         throw;
     }
     finishDictionary(folder, file, database, server.kind());
 }
 
-void CopyDictionary(const Server& server, const fs::path& source, const fs::path& target, const Secrets& secrets) {
+void CopyDictionary(const Server& server, const fs::path& source, const fs::path& target, const Secrets& secrets,
+                    const std::function<void(const std::string&)>& beforeSetUp) {
     const fs::path from = fs::absolute(source);
     const fs::path file = fs::absolute(target);
     const DictionaryFile src = DictionaryFile::read(from);
     prepareTargetFile(file);
     Connection folder = Connection::openFolder(server, secrets.adminPassword);
-    const std::string database = freeDatabaseName(folder, file);
-    const std::string ident = folder.quoteIdentifier(database);
-    folder.execute("CREATE DATABASE " + ident + " TEMPLATE " + folder.quoteIdentifier(src.database));
+    const std::string database =
+        createClosedDatabase(folder, file, "TEMPLATE " + folder.quoteIdentifier(src.database));
     try {
+        if (beforeSetUp) beforeSetUp(database);
+        // Opening it as the administrator has moved out of public what is not
+        // the dictionary's own, so every table left there is one of its own.
         Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
         // Every table at once, so that keys between them do not stand in the way; no triggers fire.
         db.runScript(R"sql(
@@ -336,7 +387,8 @@ void CopyDictionary(const Server& server, const fs::path& source, const fs::path
             BEGIN
                 SELECT string_agg(c.oid::regclass::text, ', ') INTO tables
                   FROM pg_class c
-                 WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p');
+                  JOIN pg_roles o ON o.oid = c.relowner
+                 WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND o.rolsuper;
                 IF tables IS NOT NULL THEN
                     EXECUTE 'TRUNCATE ' || tables || ' RESTART IDENTITY';
                 END IF;
@@ -344,7 +396,7 @@ void CopyDictionary(const Server& server, const fs::path& source, const fs::path
                 PERFORM system.apply_database_settings();
             END $$)sql");
     } catch (...) {
-        folder.execute("DROP DATABASE IF EXISTS " + ident + " WITH (FORCE)");
+        folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
         throw;
     }
     finishDictionary(folder, file, database, server.kind());

@@ -16,8 +16,6 @@
 
 namespace robyv::db {
 
-inline constexpr const char* kAdminUser = "AdsSys";
-
 struct Version {
     int major = 0;
     int minor = 0;
@@ -124,8 +122,9 @@ SessionSettings ScriptSecrets(Connection& conn, const Secrets& secrets);
 void CreateDictionary(const Server& server, const std::filesystem::path& path, const Secrets& secrets);
 
 // A new dictionary at target with the source's structure, server logic, links
-// and rights, and no rows.
+// and rights, and no rows. `beforeSetUp` (for tests) is told the new
+// database's name while it still holds the source's rows.
 void CopyDictionary(const Server& server, const std::filesystem::path& source, const std::filesystem::path& target,
-                    const Secrets& secrets);
+                    const Secrets& secrets, const std::function<void(const std::string&)>& beforeSetUp = {});
 
 }  // namespace robyv::db

@@ -57,7 +57,7 @@ bool DictionaryExists(const fs::path& path) {
     return fs::exists(path, ec);
 }
 
-std::string DatabaseNameFor(const fs::path& path) {
+std::string DatabaseNameStem(const fs::path& path) {
     const fs::path abs = fs::absolute(path);
     std::string base = AsciiLower(abs.parent_path().filename().string() + "_" + abs.stem().string());
     std::string clean;
@@ -71,11 +71,16 @@ std::string DatabaseNameFor(const fs::path& path) {
     while (!clean.empty() && clean.back() == '_') clean.pop_back();
     if (clean.empty() || (clean[0] >= '0' && clean[0] <= '9')) clean = "d_" + clean;
     clean.resize(std::min<size_t>(clean.size(), 40));
+    return clean;
+}
+
+std::string DatabaseNameFor(const fs::path& path) {
+    const fs::path abs = fs::absolute(path);
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     const size_t h = std::hash<std::string>{}(abs.string() + "#" + std::to_string(now));
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "_%08zx", h & 0xffffffffu);
-    return clean + suffix;
+    return DatabaseNameStem(abs) + suffix;
 }
 
 fs::path ResolveDictionaryPath(const std::string& path, const fs::path& relativeTo) {

@@ -26,8 +26,9 @@ struct DictionaryFile {
 bool DictionaryExists(const std::filesystem::path& path);
 
 // A readable database name derived from the path, unique by a hash of the
-// path and the moment (63 bytes at most).
+// path and the moment (63 bytes at most): the stem, "_" and eight hex digits.
 std::string DatabaseNameFor(const std::filesystem::path& path);
+std::string DatabaseNameStem(const std::filesystem::path& path);
 
 // A dictionary path as given ("..\StatCis.add" or "C:\x;D") relative to a folder, with / separators.
 std::filesystem::path ResolveDictionaryPath(const std::string& path, const std::filesystem::path& relativeTo);

@@ -11,6 +11,9 @@
 
 namespace robyv::db {
 
+// The server's administrator, a superuser: the tools' login.
+inline constexpr const char* kAdminUser = "AdsSys";
+
 using ConnectionParameters = std::vector<std::pair<std::string, std::string>>;
 
 // A private PostgreSQL cluster under one directory: data/, log, lock, and a

@@ -70,7 +70,8 @@ COMMENT ON COLUMN OcU.KodSkoZ IS 'Kod spadovej zakladnej skoly';
 -- version columns always come from the dictionary, whatever the client sent.
 -- @begin OcU_triggers
 CREATE FUNCTION OcU_InsteadOfInsert_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     NEW.Udrzba := true;
     SELECT d.version_major, d.version_minor
@@ -82,7 +83,8 @@ BEGIN
 END $$;
 
 CREATE FUNCTION OcU_InsteadOfUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     -- A new assignment mode invalidates the stored districts; otherwise the client
     -- may clear or raise the flag, and a NULL leaves it as it was. A NULL mode on
@@ -138,7 +140,8 @@ COMMENT ON COLUMN Ulice.NazUlicaMen IS 'Názov ulice v jazyku národnostnej men�
 -- is declared so or moved to another part. Each address update passes through
 -- the address rule, which recomputes the district and moves the building.
 CREATE FUNCTION tr_RA_Ulice_AfterUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF (OLD.LenACO IS DISTINCT FROM NEW.LenACO OR OLD.IdCObce IS DISTINCT FROM NEW.IdCObce)
        AND NEW.LenACO THEN
@@ -149,7 +152,8 @@ END $$;
 
 -- An unnamed street gets the empty name, so the unique name tag admits only one.
 CREATE FUNCTION Ulice_InsteadOfInsert_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     NEW.NazUlica := coalesce(NEW.NazUlica, '');
     RETURN NEW;
@@ -194,7 +198,8 @@ COMMENT ON COLUMN CastiObc.NazCObceMen IS 'Názov easti obce v jazyku národnost
 
 -- An unnamed part gets the empty name, so the unique name tag admits only one.
 CREATE FUNCTION CastiObc_InsteadOfInsert_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     NEW.NazCObce := coalesce(NEW.NazCObce, '');
     RETURN NEW;
@@ -202,7 +207,8 @@ END $$;
 
 -- A part that lies in one cadastral area only passes that area on to its addresses.
 CREATE FUNCTION CastiObc_AfterUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF (OLD.LenAKU IS DISTINCT FROM NEW.LenAKU OR OLD.cKU IS DISTINCT FROM NEW.cKU)
        AND NEW.LenAKU THEN
@@ -317,7 +323,8 @@ COMMENT ON COLUMN Adresy.Okrsok IS 'Eíslo volebného okrsku';
 -- transaction ends, and the largest id is read after it is granted, so it
 -- counts every id committed before.
 CREATE FUNCTION Adresy_InsteadOfInsert_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM pg_advisory_xact_lock(21057, 0);
     SELECT coalesce(max(a.IdAdresa), 0) + 1 INTO NEW.IdAdresa FROM Adresy a;
@@ -329,7 +336,8 @@ END $$;
 -- so that deleting many addresses costs one join rather than a lookup per row;
 -- planned on each run (EXECUTE), as the number of deleted rows decides the join.
 CREATE FUNCTION Adresy_AfterDelete_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     EXECUTE $q$
         DELETE FROM Budovy b
@@ -348,7 +356,8 @@ END $$;
 -- triple yet, the building moves with it, keeping its former house numbers.
 -- Triples compare with "=": a triple with a NULL part matches no building.
 CREATE FUNCTION Adresy_InsteadOfUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF NEW.IdAdresa IS NULL THEN
         RAISE EXCEPTION USING ERRCODE = 'R2571', MESSAGE = 'Interny kod adresy nesmie byt NULL';

@@ -24,7 +24,8 @@
 -- and foreign-key checks pass). False when the person is not in Osoby.
 CREATE FUNCTION system.lock_person_row(p_RC1 char(6), p_RC2 char(4))
 RETURNS boolean
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM FROM public.Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR NO KEY UPDATE;
     RETURN FOUND;
@@ -36,7 +37,8 @@ GRANT EXECUTE ON FUNCTION system.lock_person_row(char, char) TO PUBLIC;
 -- transaction that changes several rows of the person, before its first write.
 CREATE FUNCTION system.lock_person(p_RC1 char(6), p_RC2 char(4))
 RETURNS boolean
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM FROM public.TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2 FOR UPDATE;
     PERFORM FROM public.PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2 FOR UPDATE;
@@ -50,7 +52,8 @@ GRANT EXECUTE ON FUNCTION system.lock_person(char, char) TO PUBLIC;
 -- and what is wrong, with the parts of the birth number trimmed.
 CREATE FUNCTION system.odmietni_osobu(p_Kod text, p_RC1 char(6), p_RC2 char(4), p_Dovod text)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RAISE EXCEPTION USING ERRCODE = p_Kod,
         MESSAGE = format('Osoba s rodným eíslom %s/%s %s', trim(p_RC1), trim(p_RC2), p_Dovod);
@@ -62,7 +65,8 @@ GRANT EXECUTE ON FUNCTION system.odmietni_osobu(text, char, char, text) TO PUBLI
 -- person's row, which holds the lock already, never waits for this delete.
 -- ZP needs none: its one check is backed by its key to TP.
 CREATE FUNCTION tr_lock_person_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF TG_OP = 'DELETE' THEN
         PERFORM system.lock_person_row(OLD.RC1, OLD.RC2);
@@ -146,7 +150,8 @@ SELECT system.sp_modifytableproperty('TP', 'Triggers_Disabled', 'False', 'APPEND
 -- Recomputes the person's residence flags after a change of a residence row.
 -- Shared by the after-triggers of TP, PP, ZP and cTP.
 CREATE FUNCTION tr_RA_Pobyty_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF TG_OP = 'DELETE' THEN
         PERFORM sp_RA_Pobyty(OLD.RC1, OLD.RC2);
@@ -165,7 +170,8 @@ END $$;
 -- first registration (0 birth, 1 citizenship) kept only for a first residence;
 -- refused for a registered foreigner and at the person's temporary address.
 CREATE FUNCTION tr_RA_TP_InsteadOf_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     NEW.TP_Bez := coalesce(NEW.TP_Bez, false);
     NEW.PrveTP := coalesce(NEW.PrveTP, false);
@@ -239,7 +245,8 @@ SELECT system.sp_modifytableproperty('PP', 'Triggers_Disabled', 'False', 'APPEND
 -- A temporary residence may not lie at the person's own permanent address and
 -- flat (a permanent residence without an address never collides).
 CREATE FUNCTION tr_RA_PP_Before_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF udf_IdAdresaPP_TP(NEW.RC1, NEW.RC2, NEW.IdAdresa, NEW.CisByt) THEN
         RAISE EXCEPTION USING ERRCODE = 'R2513',
@@ -395,7 +402,8 @@ SELECT system.sp_modifytableproperty('Osoby', 'Triggers_Disabled', 'False', 'APP
 -- unstamped (robyv.osoby_own_write).
 -- @begin tr_Osoby_InsteadOfUpdate
 CREATE FUNCTION tr_Osoby_InsteadOf_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     rc         text := format('%s/%s', trim(NEW.RC1), trim(NEW.RC2));
     rc_changed boolean := TG_OP = 'UPDATE' AND (NEW.RC1 <> OLD.RC1 OR NEW.RC2 <> OLD.RC2);
@@ -463,7 +471,8 @@ END $$;
 -- a row this trigger has already rewritten.
 -- @begin tr_Osoby_InsteadOfUpdate
 CREATE FUNCTION tr_Osoby_InsteadOfUpdate_Refs_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM set_config('robyv.osoby_own_write', 'on', true);
     UPDATE Osoby o
@@ -488,7 +497,8 @@ END $$;
 
 -- @begin tr_Osoby_AfterDelete
 CREATE FUNCTION tr_Osoby_AfterDelete_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM sp_DeletePSD(OLD.RC1, OLD.RC2);
     RETURN NULL;
@@ -554,7 +564,8 @@ SELECT system.sp_modifytableproperty('ZP', 'Triggers_Disabled', 'False', 'APPEND
 
 -- A stay abroad belongs to a permanent resident of the municipality.
 CREATE FUNCTION tr_RA_ZP_Before_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF NOT EXISTS (SELECT FROM TP t WHERE t.RC1 = NEW.RC1 AND t.RC2 = NEW.RC2) THEN
         RAISE EXCEPTION USING ERRCODE = 'R2522',
@@ -606,7 +617,8 @@ SELECT system.sp_modifytableproperty('cTP', 'Comment', 'Cudzinci prihlásení na
 -- Insert and update of cTP: a foreigner's residence is refused for a person
 -- with a permanent or temporary residence; TP_Bez read as False when missing.
 CREATE FUNCTION tr_RA_cTP_InsteadOf_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF udf_TP_PP(NEW.RC1, NEW.RC2) THEN
         RAISE EXCEPTION USING ERRCODE = 'R2553',

@@ -112,7 +112,8 @@ COMMENT ON COLUMN VyradUM.Adopcia IS 'Vyradene z dovodu adopcie';
 -- and carries a new birth number into the school records.
 -- @begin tr_RA_Vyrad_fn
 CREATE FUNCTION tr_RA_Vyrad_InsteadOfUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     NEW.DatZmeny := coalesce(NEW.DatZmeny, current_date);
     IF NEW.RC1 <> OLD.RC1 OR NEW.RC2 <> OLD.RC2 THEN
@@ -130,7 +131,8 @@ CREATE TRIGGER tr_RA_VyradUM_InsteadOfUpdate BEFORE UPDATE ON VyradUM
 -- Shared by the four removal tables: school records go with the last record of a person.
 -- @begin tr_RA_Vyrad_fn
 CREATE FUNCTION tr_RA_Vyrad_AfterDelete_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM sp_DeletePSD(OLD.RC1, OLD.RC2);
     RETURN NULL;

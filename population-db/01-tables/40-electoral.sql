@@ -138,7 +138,8 @@ COMMENT ON COLUMN Okr_Def.Okrsok IS 'Eíslo okrsku';
 -- Changed rules do not recompute stored districts; they only mark that
 -- maintenance is due. The update goes through the OcU update trigger.
 CREATE FUNCTION Okr_Def_AfterInsert_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     UPDATE OcU SET Udrzba = true;
     RETURN NULL;
@@ -147,7 +148,8 @@ CREATE TRIGGER Okr_Def_AfterInsert AFTER INSERT ON Okr_Def
     FOR EACH ROW EXECUTE FUNCTION Okr_Def_AfterInsert_fn();
 
 CREATE FUNCTION Okr_Def_AfterUpdate_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     UPDATE OcU SET Udrzba = true;
     RETURN NULL;
@@ -156,7 +158,8 @@ CREATE TRIGGER Okr_Def_AfterUpdate AFTER UPDATE ON Okr_Def
     FOR EACH ROW EXECUTE FUNCTION Okr_Def_AfterUpdate_fn();
 
 CREATE FUNCTION Okr_Def_AfterDelete_fn() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     UPDATE OcU SET Udrzba = true;
     RETURN NULL;

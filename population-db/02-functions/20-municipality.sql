@@ -32,7 +32,8 @@ $$;
 -- Obec and Okres of the office's address, as v_Adresy shows them.
 CREATE FUNCTION OcU_Obec()
 RETURNS char(50)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED
+SET search_path = pg_catalog, public AS $$
 DECLARE
     v_IdObce char(6);
 BEGIN
@@ -45,7 +46,8 @@ END $$;
 
 CREATE FUNCTION OcU_Okres()
 RETURNS char(24)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED
+SET search_path = pg_catalog, public AS $$
 DECLARE
     v_IdObce char(6);
 BEGIN
@@ -63,7 +65,8 @@ END $$;
 -- By the municipality code, from the valid code-list rows.
 CREATE FUNCTION AktObec()
 RETURNS char(50)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN (SELECT o.Obec FROM v_StatCis_Obce o
              WHERE o.idObce = (SELECT u.KodObce FROM OcU u LIMIT 1) LIMIT 1);
@@ -71,7 +74,8 @@ END $$;
 
 CREATE FUNCTION AktOkres()
 RETURNS char(24)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN (SELECT o.Okres FROM v_StatCis_Obce o
              WHERE o.idObce = (SELECT u.KodObce FROM OcU u LIMIT 1) LIMIT 1);
@@ -147,7 +151,8 @@ $$;
 
 CREATE FUNCTION Budova_KatUz(p_IdCObce char(4), p_CisDomu integer)
 RETURNS char(30)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED
+SET search_path = pg_catalog, public AS $$
 DECLARE
     v_IdKU char(6);
 BEGIN

@@ -55,7 +55,8 @@ CREATE FUNCTION Zastupca_Text(p_Priezv char(36), p_Meno char(24), p_TitulPred ch
                               p_cTP_Bez boolean, p_NazUlica char(30), p_NazCObce char(40), p_CisDomu integer,
                               p_CisOrien integer, p_CisOrienZn char(1), p_PSC char(6), p_Obec char(50))
 RETURNS bpchar
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN CASE WHEN p_TP_RC1 IS NULL AND p_PP_RC1 IS NULL AND p_cTP_RC1 IS NULL THEN ''
                 ELSE btrim(CeleMeno(p_Priezv, p_Meno, p_TitulPred, p_TitulZa, 0)) || ', ' || btrim(
@@ -113,7 +114,8 @@ GRANT SELECT ON system.zastupca TO PUBLIC;
 -- link, not at all without an address.
 CREATE FUNCTION udf_Zastupca(p_RC1 char(6), p_RC2 char(4))
 RETURNS char(100)
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED AS $$
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN coalesce(
         (SELECT Zastupca_Text(z.Priezv, z.Meno, z.TitulPred, z.TitulZa, z.TP_RC1, z.PP_RC1, z.cTP_RC1,
@@ -191,7 +193,8 @@ $$;
 -- years go on. Each maximum is one step down an index on (year, number).
 CREATE FUNCTION Get_New_Stahov_PorCis(p_Datum date)
 RETURNS integer
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     y numeric := extract(year FROM p_Datum);
     n integer;

@@ -14,7 +14,8 @@ CREATE FUNCTION fc_RA_Narodenie(
     p_KodZastupca integer, p_IdAdresa integer, p_TP_Bez boolean, p_DatPrihl date,
     p_CisByt char(3), p_PrveTP boolean)
 RETURNS integer
-LANGUAGE plpgsql VOLATILE AS $$
+LANGUAGE plpgsql VOLATILE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     -- the block is a subtransaction: a failure undoes every write of the event
     BEGIN

@@ -27,7 +27,8 @@ CREATE FUNCTION sp_RA_Narodenie(
     p_CisByt char(3), p_PrveTP boolean, p_Vzdel integer, p_Dovod integer,
     p_SetPorCis boolean, p_PorCis integer, p_Suhlas text, p_ZaznamO text, p_PoznI text)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     rc    text := format('%s/%s', trim(p_RC1), trim(p_RC2));
     prve  boolean := coalesce(p_PrveTP, false);
@@ -83,7 +84,8 @@ END $$;
 CREATE FUNCTION system.ra_vyrad_pobyty(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date,
                                 p_StrataObc boolean, p_Adopcia boolean, p_Umrtie boolean)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     -- Residence rows first, then Osoby: the order single statements take.
     PERFORM system.lock_person(p_RC1, p_RC2);
@@ -117,7 +119,8 @@ GRANT EXECUTE ON FUNCTION system.ra_vyrad_pobyty TO PUBLIC;
 -- cTP row: only the date of death and the spouse change.
 CREATE FUNCTION sp_RA_Umrtie(p_RC1 char(6), p_RC2 char(4), p_DatUmr date, p_MiestoUmr char(50))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF p_DatUmr IS NULL THEN
         RETURN;
@@ -139,7 +142,8 @@ CREATE FUNCTION sp_RA_Sobas_Rozvod(
     p_ManzRC1 char(6), p_ManzRC2 char(4), p_ManzPriezv char(36), p_ManzMeno char(24),
     p_ManzRodeny char(36), p_ManzTitulPred char(10), p_ManzTitulZa char(10))
 RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE sql
+SET search_path = pg_catalog, public AS $$
     UPDATE Osoby o
        SET Priezv = p_Priezv, Meno = p_Meno, Rodeny = p_Rodeny,
            TitulPred = p_TitulPred, TitulZa = p_TitulZa,
@@ -154,7 +158,8 @@ $$;
 -- marked as ended by adoption.
 CREATE FUNCTION sp_RA_Adopcia(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date)
 RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE sql
+SET search_path = pg_catalog, public AS $$
     SELECT system.ra_vyrad_pobyty(p_RC1, p_RC2, p_DatSkonc, false, true, false)
 $$;
 
@@ -162,7 +167,8 @@ $$;
 -- as of a non-citizen.
 CREATE FUNCTION sp_RA_Obcianstvo(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date)
 RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE sql
+SET search_path = pg_catalog, public AS $$
     SELECT system.ra_vyrad_pobyty(p_RC1, p_RC2, p_DatSkonc, true, false, false)
 $$;
 
@@ -173,7 +179,8 @@ $$;
 -- @begin sp_Udrzba_Osoby
 CREATE FUNCTION sp_Udrzba_Osoby()
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     UPDATE Osoby o
        SET TP = v.TP_Je, PP = v.PP_Je, ZP = v.ZP_Je, cTP = v.cTP_Je,

@@ -23,7 +23,8 @@ CREATE FUNCTION sp_RA_UPSERT_Osoby(
     p_KodZastupca integer, p_Zastupca char(100),
     p_RC1_Orig char(6), p_RC2_Orig char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     UPDATE Osoby o
        SET RC1 = p_RC1, RC2 = p_RC2, Priezv = p_Priezv, Meno = p_Meno, Rodeny = p_Rodeny,

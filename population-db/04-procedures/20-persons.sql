@@ -12,7 +12,8 @@
 -- and then reads what this one left.
 CREATE FUNCTION sp_RA_Pobyty(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     f record;
 BEGIN
@@ -38,7 +39,8 @@ END $$;
 -- counts as 0. Foreigners without an address are not moved.
 CREATE FUNCTION sp_RA_IdTPBez(p_Id_Old integer, p_Id_New integer)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     IF coalesce(p_Id_Old, 0) <> coalesce(p_Id_New, 0) THEN
         UPDATE TP t SET IdAdresa = coalesce(p_Id_New, 0) WHERE t.TP_Bez;

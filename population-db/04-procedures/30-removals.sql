@@ -27,7 +27,8 @@
 -- table out of memory.
 CREATE FUNCTION system.ra_zamok_rc(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE sql
+SET search_path = pg_catalog, public AS $$
     SELECT pg_advisory_xact_lock(hashtext('robyv.rc'), hashtext(format('%s/%s', p_RC1, p_RC2)) & 1023)
 $$;
 
@@ -117,7 +118,8 @@ $$;
 -- which the archive keeps.
 CREATE FUNCTION system.ra_vyrad_obcan(p_RC1 char(6), p_RC2 char(4), p_StrataObc boolean,
                                OUT osoba system.ra_vyrad_osoba, OUT DatZmeny date)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 DECLARE
     g_row record;
 BEGIN
@@ -148,7 +150,8 @@ END $$;
 -- type by key (pg_type.typrelid): pg_class has no index on its row type.
 CREATE FUNCTION system.ra_vyrad_zapis(p_row anyelement, p_RC1 char(6), p_RC2 char(4), p_Datum date DEFAULT NULL)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     tab     regclass;
     kluc    name;
@@ -212,7 +215,8 @@ CREATE FUNCTION sp_RA_UPSERT_VyradUM(
     p_Adopcia boolean, p_Suhlas text, p_ZaznamO text, p_PoznI text, p_NevoliEP boolean,
     p_RC1_Orig char(6), p_RC2_Orig char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     r VyradUM;
 BEGIN
@@ -261,7 +265,8 @@ CREATE FUNCTION sp_RA_UPSERT_VyradTP(
     p_Adopcia boolean, p_Suhlas text, p_ZaznamO text, p_PoznI text, p_NevoliEP boolean,
     p_RC1_Orig char(6), p_RC2_Orig char(4), p_Datum_Orig date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     r VyradTP;
 BEGIN
@@ -308,7 +313,8 @@ CREATE FUNCTION sp_RA_UPSERT_VyradPP(
     p_Suhlas text, p_ZaznamO text, p_PoznI text,
     p_RC1_Orig char(6), p_RC2_Orig char(4), p_Datum_Orig date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     r VyradPP;
 BEGIN
@@ -347,7 +353,8 @@ CREATE FUNCTION sp_RA_UPSERT_VyradZP(
     p_DatZmeny date, p_ZP_Pozn char(100), p_Adopcia boolean, p_PoznI text,
     p_RC1_Orig char(6), p_RC2_Orig char(4), p_Datum_Orig date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     r VyradZP;
 BEGIN
@@ -376,7 +383,8 @@ END $$;
 -- DatUmr must be set by then: VyradUM requires it).
 CREATE FUNCTION sp_TP_VyradUM(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     p record;
     r VyradUM;
@@ -406,7 +414,8 @@ CREATE FUNCTION sp_TP_VyradTP(
     p_Vzdel_Odst integer, p_Dovod_Odst integer, p_SetPorCis_Odst boolean, p_PorCis_Odst integer,
     p_DatSkonc date, p_StrataObc boolean, p_Adopcia boolean)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     p record;
     r VyradTP;
@@ -435,7 +444,8 @@ END $$;
 CREATE FUNCTION sp_PP_VyradPP(p_RC1 char(6), p_RC2 char(4), p_Datum date, p_AjNepl boolean,
                               p_StrataObc boolean, p_Adopcia boolean)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     p record;
     r VyradPP;
@@ -459,7 +469,8 @@ END $$;
 CREATE FUNCTION sp_ZP_VyradZP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date,
                               p_StrataObc boolean, p_Adopcia boolean)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     p record;
     r VyradZP;
@@ -526,7 +537,8 @@ CREATE FUNCTION sp_RA_VyradZP(
     p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
     p_KodZastupca integer, p_Zastupca char(100), p_DatSkonc date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     z ZP;
     o system.ra_vyrad_osoba;
@@ -567,7 +579,8 @@ CREATE FUNCTION sp_RA_VyradPP(
     p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
     p_KodZastupca integer, p_Zastupca char(100), p_DatSkonc date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     p record;
     o system.ra_vyrad_osoba;
@@ -617,7 +630,8 @@ CREATE FUNCTION sp_RA_VyradUM(
     p_MatkaRodena char(36), p_MatkaTitulPred char(10), p_MatkaTitulZa char(10),
     p_KodZastupca integer, p_Zastupca char(100))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     t record;
     o system.ra_vyrad_osoba;
@@ -663,7 +677,8 @@ CREATE FUNCTION sp_RA_VyradTP(
     p_NvTP_CisOrien char(5), p_NvTP_CisByt char(3), p_NvTP_Okres char(30), p_NvTP_Stat char(70),
     p_NvTP_PSC char(6), p_NvTP_Zahr boolean, p_DatSkonc date)
 RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE sql
+SET search_path = pg_catalog, public AS $$
     SELECT sp_TP_VyradTP(p_RC1, p_RC2, p_NvTP_Obec, p_NvTP_Cast, p_NvTP_Ulica, p_NvTP_CisDomu,
                          p_NvTP_CisOrien, p_NvTP_CisByt, p_NvTP_Okres, p_NvTP_Stat, p_NvTP_PSC,
                          p_NvTP_Zahr, NULL, NULL, false, NULL, p_DatSkonc, false, false)
@@ -680,7 +695,8 @@ $$;
 -- @begin sp_DeletePSD
 CREATE FUNCTION sp_DeletePSD(RC1 char(6), RC2 char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.ra_zamok_rc(sp_DeletePSD.RC1, sp_DeletePSD.RC2);
     DELETE FROM PSD p
@@ -719,7 +735,8 @@ RETURNS TABLE (
     PrTP_PSC char(6), PrTP_Zahr boolean,
     DatZmeny date, TP_Pozn char(100), Vzdel smallint, Dovod smallint, PorCis integer,
     Adopcia boolean, Suhlas text, ZaznamO text, PoznI text, NevoliEP boolean)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN QUERY
     SELECT v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa,
@@ -774,7 +791,8 @@ RETURNS TABLE (
     Vzdel_Prist smallint, Dovod_Prist smallint, PorCis_Prist integer,
     Vzdel_Odst smallint, Dovod_Odst smallint, PorCis_Odst integer,
     Adopcia boolean, Suhlas text, ZaznamO text, PoznI text, NevoliEP boolean)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN QUERY
     SELECT v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa,
@@ -828,7 +846,8 @@ RETURNS TABLE (
     TP_CisOrien char(5), TP_CisByt char(3), TP_Okres char(30), TP_Stat char(70),
     TP_PSC char(6), TP_Zahr boolean,
     DatZmeny date, PP_Pozn char(100), Adopcia boolean, Suhlas text, ZaznamO text, PoznI text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN QUERY
     SELECT v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa,
@@ -876,7 +895,8 @@ RETURNS TABLE (
     TP_CisOrien integer, TP_CisOrienZn char(1), TP_CisByt char(3), TP_PSC char(6),
     TP_PCD char(10), TP_Okres char(30), TP_Stat char(70), TP_Bez boolean, TP_Zahr boolean,
     Adopcia boolean, PoznI text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN QUERY
     SELECT v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa,

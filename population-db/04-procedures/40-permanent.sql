@@ -24,7 +24,8 @@ CREATE FUNCTION sp_RA_UPSERT_TP(
     p_Vzdel integer, p_Dovod integer, p_PorCis integer,
     p_Suhlas text, p_ZaznamO text, p_PoznI text, p_NevoliEP boolean)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.lock_person(p_RC1, p_RC2);
 
@@ -59,7 +60,8 @@ END $$;
 CREATE FUNCTION sp_RA_TP_StahVObci(p_RC1 char(6), p_RC2 char(4), p_TP_Bez boolean,
                                    p_IdAdresa integer, p_CisByt char(3), p_NvTP_DatPrihl date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     a record;
 BEGIN
@@ -110,7 +112,8 @@ CREATE FUNCTION sp_RA_TP(
     p_StahVObci boolean, p_Suhlas text, p_ZaznamO text, p_PoznI text, p_NevoliEP boolean,
     p_RC1_Orig char(6), p_RC2_Orig char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     v_psd PSD[];
 BEGIN
@@ -167,7 +170,8 @@ CREATE FUNCTION sp_RA_OdhlasenieTP(
     p_Vzdel_Odst integer, p_Dovod_Odst integer, p_SetPorCis_Odst boolean,
     p_PorCis_Odst integer, p_DatSkonc date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.lock_person(p_RC1, p_RC2);
 
@@ -199,7 +203,8 @@ END $$;
 -- @begin sp_RA_ZrusenieTP
 CREATE FUNCTION sp_RA_ZrusenieTP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     r record;
 BEGIN
@@ -225,7 +230,8 @@ CREATE FUNCTION sp_RA_UPSERT_cTP(
     p_Volby boolean, p_VolbyEP boolean, p_VolObvSt char(70), p_ZiadostDna date,
     p_PrveVolbyEP char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.lock_person(p_RC1, p_RC2);
 
@@ -257,7 +263,8 @@ CREATE FUNCTION sp_RA_cTP(
     p_VolbyEP boolean, p_VolObvSt char(70), p_ZiadostDna date, p_PrveVolbyEP char(4),
     p_RC1_Orig char(6), p_RC2_Orig char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     o Osoby;
 BEGIN

@@ -17,7 +17,8 @@ CREATE FUNCTION sp_RA_UPSERT_PP(
     p_TP_Okres char(30), p_TP_Stat char(70), p_TP_PSC char(6), p_PP_Pozn char(100),
     p_Suhlas text, p_ZaznamO text, p_PoznI text)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.lock_person(p_RC1, p_RC2);
 
@@ -67,7 +68,8 @@ CREATE FUNCTION sp_RA_PP(
     p_Suhlas text, p_ZaznamO text, p_PoznI text,
     p_RC1_Orig char(6), p_RC2_Orig char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     -- the person as known so far, and under the number given now
     PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
@@ -98,7 +100,8 @@ END $$;
 CREATE FUNCTION sp_RA_OdhlaseniePP(p_RC1 char(6), p_RC2 char(4), p_Datum date,
                                    p_AjNepl boolean)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.lock_person(p_RC1, p_RC2);
 
@@ -113,7 +116,8 @@ END $$;
 -- address is the office's municipality and district; the copy is never abroad.
 CREATE FUNCTION sp_RA_PP_PrTP(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     t record;
     a record;
@@ -153,7 +157,8 @@ CREATE FUNCTION sp_RA_PP_NvTP(
     p_NvTP_CisOrien char(5), p_NvTP_CisByt char(3), p_NvTP_Okres char(30),
     p_NvTP_Stat char(70), p_NvTP_PSC char(6), p_NvTP_Zahr boolean)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.lock_person(p_RC1, p_RC2);
 
@@ -172,7 +177,8 @@ CREATE FUNCTION sp_RA_UPSERT_ZP(
     p_RC1 char(6), p_RC2 char(4), p_PobytOd date, p_PobytDo date, p_Obec char(50),
     p_Stat char(70), p_ZP_Pozn char(100), p_PoznI text)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.lock_person(p_RC1, p_RC2);
 
@@ -208,7 +214,8 @@ CREATE FUNCTION sp_RA_ZP(
     p_PobytOd date, p_PobytDo date, p_Obec char(50), p_Stat char(70), p_ZP_Pozn char(100),
     p_PoznI text, p_RC1_Orig char(6), p_RC2_Orig char(4))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     -- the person as known so far, and under the number given now
     PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
@@ -234,7 +241,8 @@ END $$;
 -- End a stay abroad: archived, then deleted.
 CREATE FUNCTION sp_RA_OdhlasenieZP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM system.lock_person(p_RC1, p_RC2);
 

@@ -27,7 +27,8 @@ RETURNS TABLE (
     MatkaRC1 char(6), MatkaRC2 char(4), MatkaPriezv char(36), MatkaMeno char(24),
     MatkaRodena char(36), MatkaTitulPred char(10), MatkaTitulZa char(10),
     KodZastupca smallint, Zastupca char(100), DatZmeny date)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     -- the representative is shown by name and address when a parent is
     -- named by code, else the stored text
@@ -69,7 +70,8 @@ RETURNS TABLE (
     PrTP_CisOrien char(5), PrTP_CisByt char(3), PrTP_Okres char(30), PrTP_Stat char(70),
     PrTP_PSC char(6), PrTP_Zahr boolean, TP_Pozn char(100), Vzdel smallint, Dovod smallint,
     PorCis integer, Suhlas text, ZaznamO text, PoznI text, NevoliEP boolean)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN QUERY
     SELECT true, t.IdAdresa, t.TP_Bez,
@@ -101,7 +103,8 @@ RETURNS TABLE (
     TP_NazUlica char(30), TP_CisOrienAll char(6), TP_CisByt char(3), TP_PSC char(6),
     TP_Okres char(30), TP_Stat char(70), TP_Zahr boolean, PP_Pozn char(100),
     Suhlas text, ZaznamO text, PoznI text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN QUERY
     SELECT true, p.IdAdresa::smallint, a.Obec, a.NazCObce,
@@ -132,7 +135,8 @@ RETURNS TABLE (
     TP_CisDomu integer, TP_NazUlica char(30), TP_CisOrien integer, TP_CisOrienZn char(1),
     TP_CisByt char(3), TP_PSC char(6), TP_PCD char(10), TP_Okres char(30), TP_Stat char(70),
     TP_Bez boolean, TP_Zahr boolean, PoznI text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 DECLARE
     v_TP boolean;
 BEGIN
@@ -173,7 +177,8 @@ RETURNS TABLE (
     TP_CisDomu integer, TP_NazUlica char(30), TP_CisOrien integer, TP_CisOrienZn char(1),
     TP_CisByt char(3), TP_PCD char(10), TP_PSC char(6), TP_Okres char(24), Volby boolean,
     VolbyEP boolean, VolObvSt char(70), ZiadostDna date, PrveVolbyEP char(4))
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 BEGIN
     RETURN QUERY
     SELECT NULL::boolean, c.IdAdresa, c.TP_Bez,
@@ -204,7 +209,8 @@ RETURNS TABLE (
     DatUmr date, TP_Bez boolean, TP_Obec char(50), TP_NazCObce char(40), TP_CisDomu char(5),
     TP_NazUlica char(30), TP_CisOrien char(5), TP_CisByt char(3), TP_PSC char(6),
     TP_Stat char(70), TP_Zahr boolean, DBT char(10))
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
 DECLARE
     o record;
 BEGIN

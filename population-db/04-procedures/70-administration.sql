@@ -13,7 +13,8 @@
 -- @begin EmptyTables
 CREATE FUNCTION EmptyTables()
 RETURNS TABLE (OK boolean)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     v_state   text;
     v_message text;
@@ -38,7 +39,8 @@ END $$;
 -- address. The table lock keeps two sessions from both finding no row.
 CREATE FUNCTION sp_UPSERT_OcU(p_IdObce char(6))
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     LOCK TABLE OcU IN SHARE ROW EXCLUSIVE MODE;
     UPDATE OcU u SET KodObce = p_IdObce;
@@ -53,7 +55,8 @@ END $$;
 -- is held for the duration, so that it cannot change halfway through.
 CREATE FUNCTION sp_Okrsky_Def()
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     v_Mode smallint;
 BEGIN
@@ -76,7 +79,8 @@ CREATE FUNCTION sp_UPSERT_VPreukaz(
     p_DatumVolby date, p_DruhVolby integer, p_CisloPreukazu char(10), p_DatumVydania date,
     p_RC1_Orig char(6), p_RC2_Orig char(4), p_DatumVolby_Orig date, p_DruhVolby_Orig integer)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 BEGIN
     PERFORM pg_advisory_xact_lock(hashtextextended(
         format('VPreukaz %s/%s %s %s', p_RC1_Orig, p_RC2_Orig, p_DruhVolby_Orig, p_DatumVolby_Orig), 0));
@@ -113,7 +117,8 @@ END $$;
 CREATE FUNCTION sp_VPreukaz(p_RC1 char(6), p_RC2 char(4), p_DruhVolby integer,
                             p_DatumVolby date, p_CisloPreukazu char(10), p_DatumVydania date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
 DECLARE
     o record;
     r record;

@@ -36,6 +36,13 @@ END $$;
 
 GRANT "Power", "DB:Admin", "DB:Backup" TO "Admin";
 
+-- @begin public_activity
+-- "Public" is one login for every desk and for every link, so its sessions
+-- would see each other's statements in pg_stat_activity, other
+-- municipalities' birth numbers in them; they are not recorded.
+ALTER ROLE "Public" SET track_activities = off;
+-- @end public_activity
+
 -- Only the register's own accounts and the users made here may connect; the
 -- administrator connects as superuser.
 DELETE FROM system.logins;

@@ -53,6 +53,10 @@ functions(name) AS (VALUES
     ('udf_Zastupca'), ('Vchody'), ('Budova_Ulica'), ('udf_Najstarsi_TP'), ('udf_Najstarsi_PP'),
     ('udf_Najstarsi_TP_PP'), ('udf_TP_PP'), ('udf_Okrsok'), ('OcU_Mensiny'), ('Obec_Men'), ('Budova_KatUz'),
     ('udf_StrToInt')),
+-- DB:Admin may do everything with the register's rows, but attach no trigger:
+-- a trigger runs in the session of whoever writes, the administrator's tools
+-- included, with that session's rights
+admin_rights(privilege) AS (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('DELETE'), ('TRUNCATE'), ('REFERENCES')),
 -- Power writes every table, PSD's rows changed only through its columns;
 -- TRUNCATE because EmptyTables, which Power may run, empties by truncation
 power_tables(privilege) AS (VALUES ('INSERT'), ('UPDATE'), ('DELETE'), ('TRUNCATE'), ('column INSERT'),
@@ -60,12 +64,12 @@ power_tables(privilege) AS (VALUES ('INSERT'), ('UPDATE'), ('DELETE'), ('TRUNCAT
 INSERT INTO system.rights (kind, name, grantee, privilege)
 SELECT 'table', name, 'PUBLIC', 'SELECT' FROM tables
 UNION ALL SELECT 'table', name, 'DB:Backup', 'SELECT' FROM tables
-UNION ALL SELECT 'table', name, 'DB:Admin', 'ALL' FROM tables
+UNION ALL SELECT 'table', t.name, 'DB:Admin', p.privilege FROM tables t, admin_rights p
 UNION ALL SELECT 'table', t.name, 'Power', p.privilege FROM tables t, power_tables p
            WHERE NOT (t.name = 'PSD' AND p.privilege = 'UPDATE')
 UNION ALL SELECT 'view', name, 'PUBLIC', 'SELECT' FROM views
 UNION ALL SELECT 'view', name, 'DB:Backup', 'SELECT' FROM views
-UNION ALL SELECT 'view', name, 'DB:Admin', 'ALL' FROM views
+UNION ALL SELECT 'view', v.name, 'DB:Admin', p.privilege FROM views v, admin_rights p
 UNION ALL SELECT 'view', v.name, 'Power', p.privilege FROM views v, (VALUES ('INSERT'), ('UPDATE'), ('DELETE')) p(privilege)
 UNION ALL SELECT 'procedure', name, 'DB:Admin', 'EXECUTE' FROM procedures
 UNION ALL SELECT 'procedure', name, 'Power', 'EXECUTE' FROM procedures
@@ -105,7 +109,9 @@ BEGIN
     -- list keeps the grant its own script gives it beside its definition (a
     -- view's helper is its readers' to run); one never granted is closed.
     REVOKE ALL ON SCHEMA public FROM PUBLIC;
-    REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC;
+    -- the register's own groups too, so that a right the list no longer
+    -- gives (DB:Admin's TRIGGER) goes when an older database is brought up
+    REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC, "Power", "DB:Admin", "DB:Backup";
     REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM PUBLIC;
     FOR g IN
         SELECT p.oid::regprocedure AS routine
@@ -119,10 +125,12 @@ BEGIN
     END LOOP;
     ALTER DEFAULT PRIVILEGES FOR ROLE "Power", "Admin", "Public", "DB:Admin" REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
 
-    -- reading needs the schema; Power (and DB:Admin) may create tables, views,
-    -- procedures and functions in it, nobody else may change the database
+    -- Reading needs the schema. Nobody but the administrator creates in it:
+    -- every session searches it, so what another role made there would run
+    -- with the rights of whoever reads the register. Power creates in a
+    -- schema of each user's own (system.private_schema).
     GRANT USAGE ON SCHEMA public TO PUBLIC;
-    GRANT CREATE ON SCHEMA public TO "Power", "DB:Admin";
+    REVOKE CREATE ON SCHEMA public FROM "Power", "DB:Admin";
 
     -- tables and views: one statement per grantee and privilege
     FOR g IN
@@ -162,10 +170,13 @@ BEGIN
              || CASE WHEN g.privilege LIKE '% WITH GRANT OPTION' THEN ' WITH GRANT OPTION' ELSE '' END;
     END LOOP;
 
-    -- the link: its server, its schema and the code-list tables behind it
+    -- the link: its schema and the code-list tables behind it. The foreign
+    -- server itself stays the administrator's: reading its tables needs no
+    -- right on it, while USAGE would let anyone declare a foreign table on
+    -- whatever the code-list server shows its login.
     FOR g IN SELECT r.name, r.grantee FROM system.rights r WHERE r.kind = 'link'
     LOOP
-        EXECUTE format('GRANT USAGE ON FOREIGN SERVER %I TO %2$s; GRANT USAGE ON SCHEMA %1$I TO %2$s; '
+        EXECUTE format('REVOKE USAGE ON FOREIGN SERVER %I FROM %2$s; GRANT USAGE ON SCHEMA %1$I TO %2$s; '
                        'GRANT SELECT ON ALL TABLES IN SCHEMA %1$I TO %2$s',
                        lower(g.name), system.grantee_sql(g.grantee));
     END LOOP;

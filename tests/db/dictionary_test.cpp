@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace robyv;
@@ -123,4 +127,109 @@ TEST(Dictionary, LinkFollowsACodeListThatAppearsLater) {
     EXPECT_EQ(c.execute(probe).text(0, 0), "0");  // opening alone leaves the link where it was
     c.bindLinks();
     EXPECT_EQ(c.execute(probe).text(0, 0), "1");
+}
+
+namespace {
+
+// A login that only a user made in `dict` by its Admin has.
+std::string madeUser(const fs::path& dict, const std::string& base) {
+    const std::string name = base + "-" + std::to_string(getpid());
+    db::Connection admin = cluster().admin(dict);
+    admin.execute("SELECT sp_CreateNewUser($1, 'heslo-123', true, false, false)", {name});
+    return name;
+}
+
+bool mayConnect(const std::string& database, const std::string& user, const std::string& password) {
+    try {
+        db::Connection::openDatabase(cluster().local(), database, user, password);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// Databases of the server that a copy to `target` made and did not finish.
+long long unfinishedCopies(const fs::path& target) {
+    db::Connection folder = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+    return std::stoll(std::string(
+        folder
+            .execute("SELECT count(*) FROM pg_database WHERE shobj_description(oid, 'pg_database') = $1 "
+                     "OR (NOT datallowconn AND datname ~ ('^' || $2 || '_[0-9a-f]{8}$'))",
+                     {"robyv: nedokončená databáza " + fs::absolute(target).string(), db::DatabaseNameStem(target)})
+            .text(0, 0)));
+}
+
+}  // namespace
+
+// A copy made from a template holds the source's rows until its set-up has
+// emptied it: at that moment only the administrator may enter it.
+TEST(Dictionary, ACopyIsClosedToEveryoneButTheAdministratorFromItsFirstMoment) {
+    const fs::path folder = cluster().freshFolder("closed-copy");
+    const fs::path source = cluster().populationCopy(folder / "old");
+    cluster().admin(source).execute("INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) "
+                                    "VALUES ('800101', '1234', 'Nová', 'Anna', true)");
+    const std::string own = madeUser(source, "own-clerk");
+    const std::string stranger = madeUser(cluster().populationCopy(folder / "other"), "other-clerk");
+    const Secrets& s = cluster().secrets();
+    const fs::path target = folder / "new" / "RObyv" / "RObyv.add";
+    fs::create_directories(target.parent_path());
+
+    bool held = false;
+    db::CopyDictionary(cluster().local(), source, target, s, [&](const std::string& database) {
+        held = true;
+        db::Connection adsSys = db::Connection::openDatabase(cluster().local(), database, db::kAdminUser,
+                                                             s.adminPassword);
+        EXPECT_EQ(adsSys.execute("SELECT count(*) FROM osoby").text(0, 0), "1") << "not the exposed moment";
+        EXPECT_FALSE(mayConnect(database, stranger, "heslo-123"));
+        EXPECT_FALSE(mayConnect(database, own, "heslo-123"));
+        EXPECT_FALSE(mayConnect(database, "Public", s.publicPassword));
+        EXPECT_FALSE(mayConnect(database, "Admin", s.adminInitialPassword));
+    });
+    ASSERT_TRUE(held);
+
+    const std::string database = db::DictionaryFile::read(target).database;
+    EXPECT_TRUE(mayConnect(database, own, "heslo-123"));
+    EXPECT_TRUE(mayConnect(database, "Public", s.publicPassword));
+    EXPECT_FALSE(mayConnect(database, stranger, "heslo-123"));
+    EXPECT_EQ(unfinishedCopies(target), 0);
+}
+
+// A run killed while its copy still held the old rows leaves a database that
+// nobody else may enter, and the next copy to the same place drops it.
+TEST(Dictionary, ACopyKilledHalfwayIsClosedAndTheNextCopyDropsIt) {
+    const fs::path folder = cluster().freshFolder("killed-copy");
+    const fs::path source = cluster().populationCopy(folder / "old");
+    const fs::path target = folder / "new" / "RObyv" / "RObyv.add";
+    fs::create_directories(target.parent_path());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            db::CopyDictionary(cluster().local(), source, target, cluster().secrets(),
+                               [](const std::string&) { raise(SIGKILL); });
+        } catch (...) {
+        }
+        _exit(3);  // not killed: the test fails below
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    ASSERT_FALSE(db::DictionaryExists(target));
+    ASSERT_EQ(unfinishedCopies(target), 1);
+    {
+        db::Connection folderConn = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+        EXPECT_EQ(folderConn
+                      .execute("SELECT bool_or(has_database_privilege(r.oid, d.oid, 'CONNECT')) "
+                               "FROM pg_database d, pg_roles r WHERE NOT r.rolsuper "
+                               "AND shobj_description(d.oid, 'pg_database') = $1",
+                               {"robyv: nedokončená databáza " + fs::absolute(target).string()})
+                      .text(0, 0),
+                  "f");
+    }
+
+    db::CopyDictionary(cluster().local(), source, target, cluster().secrets());
+    EXPECT_EQ(unfinishedCopies(target), 0);
+    EXPECT_EQ(cluster().admin(target).execute("SELECT count(*) FROM osoby").text(0, 0), "0");
 }

@@ -6,6 +6,7 @@
 #include "log_text.h"
 #include "recording_observer.h"
 #include "run.h"
+#include "installation12.h"
 #include "version12.h"
 
 #include <gtest/gtest.h>
@@ -56,42 +57,10 @@ constexpr const char* kOcuColumnsOf12 =
     "KodObce, vObci, Starosta, Vybavuje, AdresaOK, IdAdresa, OkrskyDef, Obyv512_Od, Mensiny, NazovMen, vObciMen, "
     "BytCislo, Version_Major, Version_Minor";
 
-// An installation whose old directory holds version-1.2 databases with
-// generated registers and whose new directory holds nothing yet.
-struct Installation12 {
-    fs::path root = cluster().freshFolder("install-12");
-    fs::path data = root / "DATA";
-    fs::path oldDir = data / "RObyv-12";
-    fs::path newDir = data / "RObyv-13";
-    int made = 0;
-
-    Installation12() {
-        fs::create_directories(oldDir);
-        fs::create_directories(newDir);
-    }
-
-    fs::path old(const std::string& code, int persons) {
-        const fs::path scratch = root / ("scratch-" + std::to_string(++made));
-        test::Version12Copy(scratch, persons);
-        fs::rename(scratch / "RObyv", oldDir / code);
-        return oldDir / code / "RObyv.add";
-    }
-    fs::path fresh(const std::string& code) const { return newDir / code / "RObyv.add"; }
-
-    RunContext context() const {
-        RunContext c{ToolFiles(ROBYV_SOURCE_DIR, root / "ads.ini"), RObyvIni{data.string() + "/", 0},
-                     cluster().secrets(), {}};
-        c.makeCodeLists = [dir = newDir.string() + "/"](const std::string&, RunObserver&) {
-            cluster().codeListCopy(dir);
-        };
-        return c;
-    }
-};
-
 }  // namespace
 
 TEST(ReinstallFromVersion12, CopiesUpgradesAndFillsEveryOrganisation) {
-    Installation12 inst;
+    test::Installation12 inst;
     const fs::path old301 = inst.old("301", 300);
     const fs::path old302 = inst.old("302", 150);
     // made to fail halfway through its upgrade

@@ -12,6 +12,9 @@ struct Script {
 };
 
 std::string_view DictionaryCatalog();
+// Moves out of schema public what a role other than a superuser made there and
+// closes it to everyone but the administrator: common/db/sql/trust.sql.
+std::string_view TrustPublicSchema();
 // The creation steps in their order of execution.
 std::span<const Script> PopulationScripts();
 std::span<const Script> CodeListScripts();
