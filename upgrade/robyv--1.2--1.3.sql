@@ -149,6 +149,12 @@ DROP FUNCTION sp_RA_ZrusenieTP;
 DROP FUNCTION sp_Udrzba_Osoby;
 --@include population-db/04-procedures/10-events.sql sp_Udrzba_Osoby
 
+-- Users: the user procedures, the schema of each user who may create objects
+-- and Admin's schema
+DROP FUNCTION sp_CreateNewUser;
+DROP FUNCTION sp_UpdateUser;
+--@include population-db/05-users/20-user-procedures.sql user_procedures
+
 -- Rights: the register's list of rights as the creator writes it, applied by
 -- the creator's own function; what the database had is granted again, and
 -- the objects made above get theirs.
