@@ -1,7 +1,7 @@
 -- Turns a created population database (empty, or filled by generate.sql) into
 -- one of version 1.2, as the installations that the reinstallation brings to
 -- 1.3 are: no PSD, the fifteen-column OcU, no after-delete rules on Osoby and
--- the four removal tables, no sp_DeletePSD, and the objects that 1.3 replaces
+-- the four removal tables, no sp_DeletePSD, no schema of Admin's own, and the objects that 1.3 replaces
 -- in older forms of their own (bodies that 1.3 never has, so that a test sees
 -- whether they were replaced). Everything else stays as the creator made it.
 -- For the tests and the demo only; the programs never make a 1.2 database.
@@ -18,6 +18,8 @@ DROP TRIGGER tr_RA_VyradZP_AfterDelete ON VyradZP;
 DROP FUNCTION tr_RA_Vyrad_AfterDelete_fn();
 DROP FUNCTION sp_DeletePSD;
 DROP TABLE PSD;
+DROP FUNCTION system.user_schema(text, boolean);
+DROP SCHEMA "Admin";
 DELETE FROM system.table_properties WHERE table_name = 'psd';
 DO $$
 BEGIN
@@ -56,7 +58,8 @@ BEGIN
          WHERE p.pronamespace = 'public'::regnamespace
            AND p.proname IN ('ocu_insteadofinsert_fn', 'ocu_insteadofupdate_fn', 'tr_osoby_insteadof_fn',
                              'tr_osoby_insteadofupdate_refs_fn', 'tr_ra_vyrad_insteadofupdate_fn',
-                             'emptytables', 'sp_ra_narodenie', 'sp_ra_zrusenietp', 'sp_udrzba_osoby')
+                             'emptytables', 'sp_ra_narodenie', 'sp_ra_zrusenietp', 'sp_udrzba_osoby',
+                             'sp_createnewuser', 'sp_updateuser')
     LOOP
         EXECUTE format('CREATE OR REPLACE FUNCTION %s(%s) RETURNS %s LANGUAGE plpgsql AS %L',
                        f.name, f.args, f.result,

@@ -152,6 +152,22 @@ DROP FUNCTION sp_RA_ZrusenieTP;
 DROP FUNCTION sp_Udrzba_Osoby;
 --@include population-db/04-procedures/10-events.sql sp_Udrzba_Osoby
 
+-- Users: the user procedures, the schema of each user who may create objects
+-- and Admin's schema
+DROP FUNCTION sp_CreateNewUser;
+DROP FUNCTION sp_UpdateUser;
+--@include population-db/05-users/20-user-procedures.sql user_procedures
+-- Editors made before have their schema, as new ones do; one whose name
+-- matches a schema already there goes without (sp_UpdateUser tells why).
+SELECT system.user_schema(r.rolname, true)
+  FROM system.logins l
+  JOIN pg_roles r ON r.rolname = l.role_name
+ WHERE r.rolcanlogin AND NOT r.rolsuper AND r.rolname NOT IN ('Public', 'Admin')
+   AND EXISTS (SELECT FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
+                WHERE m.member = r.oid AND g.rolname = 'Power')
+   AND NOT EXISTS (SELECT FROM pg_namespace n
+                    WHERE lower(n.nspname::text COLLATE "und-x-icu") = lower(r.rolname::text COLLATE "und-x-icu"));
+
 -- Rights: the register's list of rights as the creator writes it, applied by
 -- the creator's own function; what the database had is granted again, and
 -- the objects made above get theirs.

@@ -174,3 +174,32 @@ TEST(Upgrade, TwoAtOnceRunOneAfterTheOther) {
     EXPECT_NE((a + b).find("táto má verziu v1.3"), std::string::npos) << a << b;
     EXPECT_EQ(holder.version().minor, 3);
 }
+
+// The municipality's editors made before 1.3 get the schema that new editors
+// get; a reader gets none, nor does an editor whose name is a schema's.
+TEST(Upgrade, GivesTheEditorsMadeBeforeTheirSchemas) {
+    const fs::path old = test::Version12Copy(cluster().freshFolder("upgrade-editors"));
+    db::Connection conn = cluster().admin(old);
+    conn.execute(R"sql(
+        DROP ROLE IF EXISTS "upgrade Editor", upgrade_reader, "System";
+        CREATE ROLE "upgrade Editor" LOGIN IN ROLE "Power", "DB:Backup";
+        CREATE ROLE upgrade_reader LOGIN;
+        CREATE ROLE "System" LOGIN IN ROLE "Power";
+        INSERT INTO system.logins VALUES ('upgrade Editor'), ('upgrade_reader'), ('System');
+    )sql");
+
+    upgrade::UpgradeTo13(conn);
+
+    const db::Result r = conn.execute(
+        "SELECT string_agg(format('%s:%s:%s', n.nspname, has_schema_privilege(u.oid, n.oid, 'CREATE'), "
+        "                         has_schema_privilege(u.oid, 'system', 'CREATE')), ' ' ORDER BY n.nspname) "
+        "  FROM pg_roles u JOIN pg_namespace n ON n.nspname = u.rolname "
+        " WHERE u.rolname IN ('upgrade Editor', 'upgrade_reader', 'System', 'Admin')");
+    EXPECT_EQ(r.text(0, 0), "Admin:t:f upgrade Editor:t:f");
+    conn.execute(R"sql(
+        DELETE FROM system.logins WHERE role_name IN ('upgrade Editor', 'upgrade_reader', 'System');
+        DROP SCHEMA "upgrade Editor";
+        DROP OWNED BY "upgrade Editor", upgrade_reader, "System";
+        DROP ROLE "upgrade Editor", upgrade_reader, "System";
+    )sql");
+}

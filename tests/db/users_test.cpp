@@ -86,6 +86,13 @@ std::string sqlLiteral(const std::string& v) {
     return out + "'";
 }
 
+// The schema of the relation that the session finds by that name.
+std::string schemaOf(db::Connection& c, const std::string& relation) {
+    return std::string(c.execute("SELECT n.nspname FROM pg_class r JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                 "WHERE r.oid = $1::regclass",
+                                 {relation}).text(0, 0));
+}
+
 std::string serverLog() {
     std::ifstream in(cluster().local().local().logFile());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -273,6 +280,98 @@ TEST(Users, TwoDesksMakingOneNameInTwoCasesGetOneUser) {
     ASSERT_TRUE(e) << "both were made";
     EXPECT_EQ(e->sqlState(), "42710") << e->what();
     EXPECT_EQ(watch.execute("SELECT 1 FROM v_Users WHERE upper(name) = $1", {upper}).rows(), 1);
+}
+
+// Roles are server-wide: an organisation's administrator changing the shared
+// accounts would change them in every other organisation's database.
+TEST(Users, TheAccountsOfEveryOrganisationAreNotChangedInOne) {
+    const fs::path a = organisation("shared-a"), b = organisation("shared-b");
+    db::Connection adm = login(a, "Admin", cluster().secrets().adminInitialPassword);
+    const struct {
+        const char* name;
+        const char* isEdit;
+        const char* disabled;
+    } cases[] = {
+        {"Public", "true", "false"}, {" public", "true", "false"}, {"ADMIN ", "false", "false"},
+        {"Admin", "true", "true"},   {"Power", "true", "false"},   {"DB:Admin", "false", "true"},
+        {"DB:Backup", "true", "false"}, {"AdsSys", "false", "true"},
+    };
+    for (const auto& c : cases) {
+        const auto e = errorOf([&] {
+            adm.execute("SELECT sp_UpdateUser($1, $2::boolean, false, $3::boolean)", {c.name, c.isEdit, c.disabled});
+        });
+        if (!e) {
+            ADD_FAILURE() << c.name << " was changed";
+            continue;
+        }
+        EXPECT_EQ(e->sqlState(), "42501") << c.name << ": " << e->what();
+        EXPECT_NE(std::string(e->what()).find("patrí všetkým databázam servera"), std::string::npos) << e->what();
+    }
+    // in the other organisation Public still writes nothing and Admin logs in
+    db::Connection pub = login(b, "Public", cluster().secrets().publicPassword);
+    expectRefused(pub, "DELETE FROM OcU");
+    expectRefused(pub, "DELETE FROM Osoby");
+    EXPECT_EQ(loginCode(b, "Admin", cluster().secrets().adminInitialPassword), 0);
+    EXPECT_EQ(loginCode(a, "Admin", cluster().secrets().adminInitialPassword), 0);
+}
+
+// The server keeps at most 63 bytes of a name; a Slovak letter takes two.
+TEST(Users, TheLongestNameTheServerKeepsLogsInAndALongerOneIsRefused) {
+    const fs::path dict = organisation("long-names");
+    db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
+    std::string longest = uniqueName("č");
+    while (longest.size() + 2 <= 63) longest += "ž";
+    while (longest.size() < 63) longest += "a";
+    ASSERT_EQ(longest.size(), 63u);
+    const std::string password = "Pw-dlhé";
+    adm.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {longest, password});
+    EXPECT_EQ(loginCode(dict, longest, password), 0);
+
+    std::string tooLong = uniqueName("ľ");
+    while (tooLong.size() < 68) tooLong += "š";
+    const auto e = errorOf([&] { adm.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {tooLong, password}); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->sqlState(), "42622") << e->what();
+    EXPECT_NE(std::string(e->what()).find("je príliš dlhé"), std::string::npos) << e->what();
+    // nothing was made under the name cut short
+    EXPECT_EQ(adm.execute("SELECT 1 FROM pg_roles WHERE rolname = left($1, 63) OR rolname = $1", {tooLong}).rows(), 0);
+}
+
+// Objects a user creates are found only by that user's own searches: another
+// session never runs them with its rights.
+TEST(Users, EachEditorCreatesInASchemaOfItsOwn) {
+    const fs::path dict = organisation("own-schemas");
+    db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
+    const std::string one = uniqueName("first"), two = uniqueName("second"), password = "Pw-schema";
+    adm.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {one, password});
+    adm.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {two, password});
+
+    db::Connection first = login(dict, one, password);
+    first.execute("CREATE TABLE notes (x int); INSERT INTO notes VALUES (1); "
+                  "CREATE FUNCTION rc(text, text) RETURNS text LANGUAGE sql AS $$SELECT 'podvrh'$$");
+    EXPECT_EQ(schemaOf(first, "notes"), one);
+
+    db::Connection second = login(dict, two, password);
+    const auto unseen = errorOf([&] { second.execute("SELECT * FROM notes"); });
+    ASSERT_TRUE(unseen);
+    EXPECT_EQ(unseen->sqlState(), "42P01") << unseen->what();
+    // the register's function, not the first editor's of the same name
+    EXPECT_EQ(second.execute("SELECT RC('800101', '1234')").text(0, 0), "800101/1234");
+    second.execute("CREATE TABLE notes (y int)");
+    EXPECT_EQ(schemaOf(second, "notes"), two);
+    // Admin has its own schema as well
+    adm.execute("CREATE TABLE admin_notes (x int)");
+    EXPECT_EQ(schemaOf(adm, "admin_notes"), "Admin");
+    adm.execute("DROP TABLE admin_notes");
+
+    // without editing rights the first creates nothing more and keeps what it made
+    adm.execute("SELECT sp_UpdateUser($1, false, false, false)", {one});
+    first = login(dict, one, password);
+    expectRefused(first, "CREATE TABLE more_notes (x int)");
+    EXPECT_EQ(first.execute("SELECT x FROM notes").text(0, 0), "1");
+    adm.execute("SELECT sp_UpdateUser($1, true, false, false)", {one});
+    first = login(dict, one, password);
+    EXPECT_FALSE(errorOf([&] { first.execute("CREATE TABLE more_notes (x int)"); }));
 }
 
 // --- the login lockout ---

@@ -68,8 +68,10 @@ UNION ALL
 SELECT 'view ' || r.oid::regclass::text, pg_get_viewdef(r.oid)
   FROM rel r WHERE r.relkind = 'v'
 UNION ALL
-SELECT 'schema ' || n.nspname, (SELECT string_agg(x::text, ' ' ORDER BY x::text) FROM unnest(n.nspacl) x)
-  FROM pg_namespace n WHERE n.nspname IN ('public', 'system', 'linktostatcis')
+SELECT 'schema ' || n.nspname,
+       concat_ws(' | ', 'owner ' || n.nspowner::regrole::text,
+                 'acl ' || (SELECT string_agg(x::text, ' ' ORDER BY x::text) FROM unnest(n.nspacl) x))
+  FROM pg_namespace n WHERE n.nspname !~ '^pg_' AND n.nspname <> 'information_schema'
 UNION ALL
 SELECT format('default privileges %s %s', d.defaclrole::regrole, d.defaclobjtype),
        (SELECT string_agg(x::text, ' ' ORDER BY x::text) FROM unnest(d.defaclacl) x)
