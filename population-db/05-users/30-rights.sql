@@ -128,7 +128,7 @@ BEGIN
     -- Reading needs the schema. Nobody but the administrator creates in it:
     -- every session searches it, so what another role made there would run
     -- with the rights of whoever reads the register. Power creates in a
-    -- schema of each user's own (system.private_schema).
+    -- schema of each user's own (system.user_schema).
     GRANT USAGE ON SCHEMA public TO PUBLIC;
     REVOKE CREATE ON SCHEMA public FROM "Power", "DB:Admin";
 

@@ -174,7 +174,7 @@ void useTheRegister(db::Connection& c) {
 // the link's server: the traps are there before any tool of today connects.
 TEST(Trust, TrapsLeftInPublicByEarlierVersionsNeverRun) {
     test::Installation12 inst;
-    const fs::path old = inst.old("401", 40);
+    const fs::path old = inst.old("401", 100);
     const fs::path byHand = test::Version12Copy(cluster().freshFolder("trust-by-hand"));
     std::ofstream(inst.data / kOrganisationsFile) << "401;00400401;Obec Pasca\n";
     const Clerk clerk("pasca-stara");
