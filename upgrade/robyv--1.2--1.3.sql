@@ -149,6 +149,9 @@ DROP FUNCTION sp_RA_ZrusenieTP;
 DROP FUNCTION sp_Udrzba_Osoby;
 --@include population-db/04-procedures/10-events.sql sp_Udrzba_Osoby
 
+-- Login lockout: the unlock by name, which older databases lack --------------
+--@include population-db/05-users/10-accounts.sql lockout_unlock_name
+
 -- Rights: the register's list of rights as the creator writes it, applied by
 -- the creator's own function; what the database had is granted again, and
 -- the objects made above get theirs.
