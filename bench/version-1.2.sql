@@ -68,6 +68,9 @@ BEGIN
     END LOOP;
 END $$;
 
+-- the login lockout's unlock by name came later
+DROP FUNCTION system.lockout_unlock(text);
+
 -- the version, in the dictionary and in the municipality's row
 SELECT system.sp_modifydatabase('Version_Major', '1');
 SELECT system.sp_modifydatabase('Version_Minor', '2');

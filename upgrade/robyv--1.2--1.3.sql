@@ -168,6 +168,9 @@ SELECT system.user_schema(r.rolname, true)
    AND NOT EXISTS (SELECT FROM pg_namespace n
                     WHERE lower(n.nspname::text COLLATE "und-x-icu") = lower(r.rolname::text COLLATE "und-x-icu"));
 
+-- Login lockout: the unlock by name, which older databases lack --------------
+--@include population-db/05-users/10-accounts.sql lockout_unlock_name
+
 -- Rights: the register's list of rights as the creator writes it, applied by
 -- the creator's own function; what the database had is granted again, and
 -- the objects made above get theirs.

@@ -4,26 +4,35 @@
  * Loaded through shared_preload_libraries. After authentication the hook
  * counts a failure of an existing, non-superuser role, or clears its count
  * on success; once the count reaches robyv_lockout.max_failed_attempts the
- * role is locked, and even the right password is then refused with SQLSTATE
- * R7113 until the administrator unlocks it (robyv_lockout_unlock).
- * Superusers are never counted or locked, so the administrator always gets in.
- * Nor are the roles of robyv_lockout.exempt_roles (default "Public"): the
+ * role is locked, and from then on every login of it is refused with SQLSTATE
+ * R7113, whatever password it gives, until the administrator unlocks it
+ * (robyv_lockout_unlock). A locked account answers a right and a wrong
+ * password alike, so it never tells a guesser which guess was right.
+ *
+ * Superusers are never counted or locked, so the administrator always gets
+ * in. Nor are the roles of robyv_lockout.exempt_roles (default "Public"): the
  * public account is the login of the link between the databases, and anyone
  * could otherwise lock it with a few wrong passwords and so take the code
- * lists away from every desk. It may read only.
+ * lists away from every desk. It may read only. A failed login of a role
+ * that is not counted waits robyv_lockout.exempt_delay before it is answered,
+ * as contrib's auth_delay does, so such passwords cannot be guessed at speed.
  *
  * No database is open during authentication, so the counts cannot live in a
- * catalog. They live in a small text file of the data directory, one line
- * per role with failures ("<role oid> <failures> <locked 0|1>"), read and
- * rewritten under an exclusive flock of a companion lock file. Each rewrite
- * goes to a temporary file that is fsynced and renamed into place, so a
- * crash leaves either the old or the new state, and a lock survives restarts.
+ * catalog. They live in shared memory, a table of at most
+ * robyv_lockout.max_roles roles under an LWLock, so counting never depends on
+ * the disk. After each change the table is copied to robyv_lockout.state in
+ * the data directory, one line per role with failures
+ * ("<role oid> <failures> <locked 0|1>"), through a temporary file that is
+ * fsynced and renamed into place; the postmaster writes it once more at
+ * shutdown and reads it back at startup, so a lock survives restarts. A copy
+ * that cannot be written is logged and made again with the next change. A
+ * file that cannot be read is logged and every count starts from zero: lost
+ * counts are better than a broken file that shuts every user out.
  */
 #include "postgres.h"
 
+#include <ctype.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fmgr.h"
@@ -32,6 +41,9 @@
 #include "libpq/libpq-be.h"
 #include "miscadmin.h"
 #include "storage/fd.h"
+#include "storage/ipc.h"
+#include "storage/lwlock.h"
+#include "storage/shmem.h"
 #include "utils/acl.h"
 #include "utils/builtins.h"
 #include "utils/guc.h"
@@ -41,7 +53,7 @@ PG_MODULE_MAGIC;
 
 #define STATE_FILE "robyv_lockout.state"
 #define STATE_TMP "robyv_lockout.state.tmp"
-#define LOCK_FILE "robyv_lockout.lock"
+#define TRANCHE_NAME "robyv_lockout"
 #define ERRCODE_ACCOUNT_LOCKED MAKE_SQLSTATE('R', '7', '1', '1', '3')
 
 typedef struct LockoutEntry
@@ -51,154 +63,337 @@ typedef struct LockoutEntry
 	bool		locked;
 } LockoutEntry;
 
-typedef struct LockoutState
+typedef struct LockoutSharedState
 {
-	int			lock_fd;
+	LWLock	   *lock;			/* protects changes, count and entries */
+	LWLock	   *file_lock;		/* one writer of the state file at a time */
+	uint64		changes;		/* bumped at every change of the entries */
+	uint64		saved;			/* changes that the file holds; file_lock */
 	int			count;
-	int			capacity;
-	LockoutEntry *entries;
-} LockoutState;
+	LockoutEntry entries[FLEXIBLE_ARRAY_MEMBER];
+} LockoutSharedState;
 
 void		_PG_init(void);
 
 static int	max_failed_attempts = 5;
 static char *exempt_roles = NULL;
+static int	exempt_delay = 1000;
+static int	max_roles = 1000;
+
 static ClientAuthentication_hook_type prev_client_auth_hook = NULL;
+static shmem_request_hook_type prev_shmem_request_hook = NULL;
+static shmem_startup_hook_type prev_shmem_startup_hook = NULL;
 
-/* Takes the exclusive lock and reads every entry; a missing file is an empty state. */
-static void
-state_open(LockoutState *st)
+static LockoutSharedState *lockout = NULL;
+
+static Size
+lockout_memsize(void)
 {
-	int			fd;
-	struct stat sb;
-	char	   *buf;
-	char	   *line;
-	char	   *next;
-
-	st->count = 0;
-	st->capacity = 8;
-	st->entries = palloc(sizeof(LockoutEntry) * st->capacity);
-
-	st->lock_fd = OpenTransientFile(LOCK_FILE, O_RDWR | O_CREAT | PG_BINARY);
-	if (st->lock_fd < 0)
-		ereport(ERROR,
-				(errcode_for_file_access(),
-				 errmsg("could not open file \"%s\": %m", LOCK_FILE)));
-	while (flock(st->lock_fd, LOCK_EX) != 0)
-	{
-		if (errno != EINTR)
-			ereport(ERROR,
-					(errcode_for_file_access(),
-					 errmsg("could not lock file \"%s\": %m", LOCK_FILE)));
-		CHECK_FOR_INTERRUPTS();
-	}
-
-	fd = OpenTransientFile(STATE_FILE, O_RDONLY | PG_BINARY);
-	if (fd < 0)
-	{
-		if (errno == ENOENT)
-			return;
-		ereport(ERROR,
-				(errcode_for_file_access(),
-				 errmsg("could not open file \"%s\": %m", STATE_FILE)));
-	}
-	if (fstat(fd, &sb) != 0)
-		ereport(ERROR,
-				(errcode_for_file_access(),
-				 errmsg("could not stat file \"%s\": %m", STATE_FILE)));
-	buf = palloc(sb.st_size + 1);
-	if (read(fd, buf, sb.st_size) != sb.st_size)
-		ereport(ERROR,
-				(errcode_for_file_access(),
-				 errmsg("could not read file \"%s\": %m", STATE_FILE)));
-	buf[sb.st_size] = '\0';
-	CloseTransientFile(fd);
-
-	for (line = buf; line && *line; line = next)
-	{
-		unsigned int role;
-		int			failures;
-		int			locked;
-
-		next = strchr(line, '\n');
-		if (next)
-			*next++ = '\0';
-		if (sscanf(line, "%u %d %d", &role, &failures, &locked) != 3 || failures < 0)
-		{
-			ereport(WARNING,
-					(errmsg("skipping malformed line in \"%s\": \"%s\"", STATE_FILE, line)));
-			continue;
-		}
-		if (st->count == st->capacity)
-		{
-			st->capacity *= 2;
-			st->entries = repalloc(st->entries, sizeof(LockoutEntry) * st->capacity);
-		}
-		st->entries[st->count].role = role;
-		st->entries[st->count].failures = failures;
-		st->entries[st->count].locked = locked != 0;
-		st->count++;
-	}
-}
-
-/* Replaces the file with the entries, durably; then or on error the lock goes with the fd. */
-static void
-state_write(LockoutState *st)
-{
-	StringInfoData out;
-	int			fd;
-	int			i;
-
-	initStringInfo(&out);
-	for (i = 0; i < st->count; i++)
-		appendStringInfo(&out, "%u %d %d\n", st->entries[i].role,
-						 st->entries[i].failures, st->entries[i].locked ? 1 : 0);
-
-	fd = OpenTransientFile(STATE_TMP, O_WRONLY | O_CREAT | O_TRUNC | PG_BINARY);
-	if (fd < 0)
-		ereport(ERROR,
-				(errcode_for_file_access(),
-				 errmsg("could not create file \"%s\": %m", STATE_TMP)));
-	errno = 0;
-	if (write(fd, out.data, out.len) != out.len)
-	{
-		if (errno == 0)
-			errno = ENOSPC;
-		ereport(ERROR,
-				(errcode_for_file_access(),
-				 errmsg("could not write file \"%s\": %m", STATE_TMP)));
-	}
-	if (pg_fsync(fd) != 0)
-		ereport(ERROR,
-				(errcode_for_file_access(),
-				 errmsg("could not fsync file \"%s\": %m", STATE_TMP)));
-	CloseTransientFile(fd);
-	/* fsyncs the file and the directory around the rename */
-	durable_rename(STATE_TMP, STATE_FILE, ERROR);
-}
-
-static void
-state_close(LockoutState *st)
-{
-	CloseTransientFile(st->lock_fd);	/* frees the flock */
-	pfree(st->entries);
+	return add_size(offsetof(LockoutSharedState, entries),
+					mul_size(max_roles, sizeof(LockoutEntry)));
 }
 
 static LockoutEntry *
-state_find(LockoutState *st, Oid role)
+entry_find(Oid role)
 {
 	int			i;
 
-	for (i = 0; i < st->count; i++)
-		if (st->entries[i].role == role)
-			return &st->entries[i];
+	for (i = 0; i < lockout->count; i++)
+		if (lockout->entries[i].role == role)
+			return &lockout->entries[i];
 	return NULL;
 }
 
-static void
-state_remove(LockoutState *st, LockoutEntry *e)
+/*
+ * A new, empty entry of the role. A full table gives up the unlocked role
+ * with the fewest failures; NULL when every role in it is locked.
+ */
+static LockoutEntry *
+entry_add(Oid role)
 {
-	*e = st->entries[--st->count];
+	LockoutEntry *e = NULL;
+	int			i;
+
+	if (lockout->count < max_roles)
+		e = &lockout->entries[lockout->count++];
+	else
+	{
+		for (i = 0; i < lockout->count; i++)
+		{
+			LockoutEntry *c = &lockout->entries[i];
+
+			if (!c->locked && (e == NULL || c->failures < e->failures))
+				e = c;
+		}
+		if (e == NULL)
+		{
+			ereport(WARNING,
+					(errmsg("login lockout table is full of locked roles, failures of role %u are not counted",
+							role),
+					 errhint("Unlock roles or raise \"robyv_lockout.max_roles\".")));
+			return NULL;
+		}
+		ereport(LOG,
+				(errmsg("login lockout table is full, forgetting %d failures of role %u",
+						e->failures, e->role),
+				 errhint("Raise \"robyv_lockout.max_roles\".")));
+	}
+	e->role = role;
+	e->failures = 0;
+	e->locked = false;
+	return e;
+}
+
+static void
+entry_remove(LockoutEntry *e)
+{
+	*e = lockout->entries[--lockout->count];
+}
+
+/* The file's text of the entries; the caller holds the lock, or runs alone. */
+static void
+state_text(StringInfo out)
+{
+	int			i;
+
+	initStringInfo(out);
+	for (i = 0; i < lockout->count; i++)
+		appendStringInfo(out, "%u %d %d\n", lockout->entries[i].role,
+						 lockout->entries[i].failures,
+						 lockout->entries[i].locked ? 1 : 0);
+}
+
+/*
+ * Replaces the state file with the text, durably: a crash leaves the old or
+ * the new file. Returns false, after a warning, when that could not be done;
+ * the counts in shared memory stand either way.
+ */
+static bool
+write_state_file(const StringInfo text)
+{
+	int			fd;
+	int			save_errno;
+
+	fd = OpenTransientFile(STATE_TMP, O_WRONLY | O_CREAT | O_TRUNC | PG_BINARY);
+	if (fd < 0)
+	{
+		ereport(WARNING,
+				(errcode_for_file_access(),
+				 errmsg("could not create file \"%s\": %m", STATE_TMP)));
+		return false;
+	}
+	errno = 0;
+	if (write(fd, text->data, text->len) != text->len)
+	{
+		/* a short write without an error means the disk is full */
+		save_errno = errno ? errno : ENOSPC;
+		CloseTransientFile(fd);
+		errno = save_errno;
+		ereport(WARNING,
+				(errcode_for_file_access(),
+				 errmsg("could not write file \"%s\": %m", STATE_TMP)));
+		return false;
+	}
+	if (pg_fsync(fd) != 0)
+	{
+		save_errno = errno;
+		CloseTransientFile(fd);
+		errno = save_errno;
+		ereport(WARNING,
+				(errcode_for_file_access(),
+				 errmsg("could not fsync file \"%s\": %m", STATE_TMP)));
+		return false;
+	}
+	if (CloseTransientFile(fd) != 0)
+	{
+		ereport(WARNING,
+				(errcode_for_file_access(),
+				 errmsg("could not close file \"%s\": %m", STATE_TMP)));
+		return false;
+	}
+
+	/*
+	 * Not durable_rename(): it opens the old file for writing first, and an
+	 * unreadable file in the way would then never be replaced.
+	 */
+	if (rename(STATE_TMP, STATE_FILE) != 0)
+	{
+		ereport(WARNING,
+				(errcode_for_file_access(),
+				 errmsg("could not rename file \"%s\" to \"%s\": %m",
+						STATE_TMP, STATE_FILE)));
+		return false;
+	}
+	return fsync_fname_ext(".", true, false, WARNING) == 0;
+}
+
+/*
+ * Copies the table to the state file unless the file already holds it. The
+ * copy is taken under file_lock, so the file never goes back to an older one.
+ */
+static void
+save_state(void)
+{
+	StringInfoData text;
+	uint64		changes;
+
+	LWLockAcquire(lockout->file_lock, LW_EXCLUSIVE);
+	LWLockAcquire(lockout->lock, LW_SHARED);
+	changes = lockout->changes;
+	if (changes == lockout->saved)
+	{
+		LWLockRelease(lockout->lock);
+		LWLockRelease(lockout->file_lock);
+		return;
+	}
+	state_text(&text);
+	LWLockRelease(lockout->lock);
+
+	if (write_state_file(&text))
+		lockout->saved = changes;
+	LWLockRelease(lockout->file_lock);
+	pfree(text.data);
+}
+
+/* Reads a decimal number of at most max followed by sep; false if the text is not that. */
+static bool
+parse_number(char **p, unsigned long max, char sep, unsigned long *value)
+{
+	char	   *end;
+
+	if (!isdigit((unsigned char) **p))
+		return false;
+	errno = 0;
+	*value = strtoul(*p, &end, 10);
+	if (errno != 0 || *value > max || *end != sep)
+		return false;
+	*p = end + 1;
+	return true;
+}
+
+static bool
+parse_line(char *line, LockoutEntry *e)
+{
+	unsigned long role;
+	unsigned long failures;
+	unsigned long locked;
+
+	if (!parse_number(&line, PG_UINT32_MAX, ' ', &role) ||
+		!parse_number(&line, INT_MAX, ' ', &failures) ||
+		!parse_number(&line, 1, '\n', &locked) ||
+		*line != '\0' || role == InvalidOid)
+		return false;
+	e->role = (Oid) role;
+	e->failures = (int) failures;
+	e->locked = locked == 1;
+	return true;
+}
+
+/*
+ * Fills the empty table from the state file, in the postmaster before any
+ * other process runs. A missing file is an empty table. Anything else wrong
+ * with it is logged and leaves the table empty.
+ */
+static void
+load_state(void)
+{
+	FILE	   *file;
+	char		line[64];
+	int			lineno = 0;
+
+	file = AllocateFile(STATE_FILE, PG_BINARY_R);
+	if (file == NULL)
+	{
+		if (errno != ENOENT)
+			ereport(WARNING,
+					(errcode_for_file_access(),
+					 errmsg("could not open file \"%s\": %m", STATE_FILE),
+					 errdetail("Every login failure count starts from zero.")));
+		return;
+	}
+	while (fgets(line, sizeof(line), file) != NULL)
+	{
+		LockoutEntry read;
+		LockoutEntry *e;
+
+		lineno++;
+		if (!parse_line(line, &read) || entry_find(read.role) != NULL)
+		{
+			ereport(WARNING,
+					(errcode(ERRCODE_DATA_CORRUPTED),
+					 errmsg("invalid line %d in file \"%s\"", lineno, STATE_FILE),
+					 errdetail("Every login failure count starts from zero.")));
+			lockout->count = 0;
+			FreeFile(file);
+			return;
+		}
+		e = entry_add(read.role);
+		if (e == NULL)
+			break;
+		*e = read;
+	}
+	if (ferror(file))
+	{
+		ereport(WARNING,
+				(errcode_for_file_access(),
+				 errmsg("could not read file \"%s\": %m", STATE_FILE),
+				 errdetail("Every login failure count starts from zero.")));
+		lockout->count = 0;
+	}
+	FreeFile(file);
+}
+
+/* The postmaster's last copy, in case one after a change could not be made. */
+static void
+lockout_shmem_shutdown(int code, Datum arg)
+{
+	StringInfoData text;
+
+	/* after a crash the table may be damaged; the file keeps the last good copy */
+	if (code != 0 || lockout == NULL || lockout->changes == lockout->saved)
+		return;
+	state_text(&text);
+	if (write_state_file(&text))
+		lockout->saved = lockout->changes;
+	pfree(text.data);
+}
+
+static void
+lockout_shmem_request(void)
+{
+	if (prev_shmem_request_hook)
+		prev_shmem_request_hook();
+	RequestAddinShmemSpace(lockout_memsize());
+	RequestNamedLWLockTranche(TRANCHE_NAME, 2);
+}
+
+static void
+lockout_shmem_startup(void)
+{
+	bool		found;
+
+	if (prev_shmem_startup_hook)
+		prev_shmem_startup_hook();
+
+	LWLockAcquire(AddinShmemInitLock, LW_EXCLUSIVE);
+	lockout = ShmemInitStruct("robyv_lockout", lockout_memsize(), &found);
+	if (!found)
+	{
+		LWLockPadded *locks = GetNamedLWLockTranche(TRANCHE_NAME);
+
+		lockout->lock = &locks[0].lock;
+		lockout->file_lock = &locks[1].lock;
+		lockout->changes = 0;
+		lockout->saved = 0;
+		lockout->count = 0;
+	}
+	LWLockRelease(AddinShmemInitLock);
+
+	if (!IsUnderPostmaster)
+		on_shmem_exit(lockout_shmem_shutdown, (Datum) 0);
+	/* no other process runs yet, so no lock is needed */
+	if (!found)
+		load_state();
 }
 
 /* Whether the role name is one of exempt_roles (exact names, comma-separated). */
@@ -230,72 +425,89 @@ is_exempt(const char *role_name)
 	return found;
 }
 
+/* Counts the login of a counted role; a locked role is refused here whatever its password. */
+static void
+count_login(Oid role, const char *role_name, bool succeeded)
+{
+	LockoutEntry *e;
+	bool		changed = false;
+	bool		now_locked = false;
+	int			failures = 0;
+
+	LWLockAcquire(lockout->lock, LW_EXCLUSIVE);
+	e = entry_find(role);
+	if (e && e->locked)
+	{
+		failures = e->failures;
+		LWLockRelease(lockout->lock);
+		ereport(FATAL,
+				(errcode(ERRCODE_ACCOUNT_LOCKED),
+				 errmsg("account is locked"),
+				 errdetail("Role \"%s\" was locked after %d failed logins in a row.",
+						   role_name, failures),
+				 errhint("The administrator unlocks the account.")));
+	}
+	if (succeeded)
+	{
+		if (e)
+		{
+			entry_remove(e);
+			changed = true;
+		}
+	}
+	else
+	{
+		if (e == NULL)
+			e = entry_add(role);
+		if (e)
+		{
+			if (e->failures < INT_MAX)
+				e->failures++;
+			if (e->failures >= max_failed_attempts)
+			{
+				e->locked = true;
+				now_locked = true;
+				failures = e->failures;
+			}
+			changed = true;
+		}
+	}
+	if (changed)
+		lockout->changes++;
+	LWLockRelease(lockout->lock);
+
+	if (now_locked)
+		ereport(LOG,
+				(errmsg("role \"%s\" locked after %d failed logins in a row",
+						role_name, failures)));
+	if (changed)
+		save_state();
+}
+
 static void
 lockout_client_auth(Port *port, int status)
 {
 	Oid			role;
-	LockoutState st;
-	LockoutEntry *e;
 
 	if (prev_client_auth_hook)
 		prev_client_auth_hook(port, status);
 
 	/* STATUS_EOF: the client left before answering, which is no wrong password */
-	if (max_failed_attempts <= 0 || (status != STATUS_OK && status != STATUS_ERROR))
+	if (lockout == NULL || (status != STATUS_OK && status != STATUS_ERROR))
 		return;
-	/* unknown names are not tracked, so the file cannot be filled with them */
+	/* unknown names are not tracked, so the table cannot be filled with them */
 	role = get_role_oid(port->user_name, true);
-	if (!OidIsValid(role) || superuser_arg(role) || is_exempt(port->user_name))
+	if (!OidIsValid(role))
 		return;
 
-	state_open(&st);
-	e = state_find(&st, role);
-	if (status == STATUS_OK)
+	if (max_failed_attempts <= 0 || superuser_arg(role) || is_exempt(port->user_name))
 	{
-		if (e && e->locked)
-		{
-			int			failures = e->failures;
-
-			state_close(&st);
-			ereport(FATAL,
-					(errcode(ERRCODE_ACCOUNT_LOCKED),
-					 errmsg("account is locked"),
-					 errdetail("Role \"%s\" was locked after %d failed logins in a row.",
-							   port->user_name, failures),
-					 errhint("The administrator unlocks the account.")));
-		}
-		if (e)
-		{
-			state_remove(&st, e);
-			state_write(&st);
-		}
+		/* nothing stops guessing these passwords, so it is slowed instead */
+		if (status == STATUS_ERROR && exempt_delay > 0)
+			pg_usleep(1000L * exempt_delay);
+		return;
 	}
-	else
-	{
-		if (!e)
-		{
-			if (st.count == st.capacity)
-			{
-				st.capacity *= 2;
-				st.entries = repalloc(st.entries, sizeof(LockoutEntry) * st.capacity);
-			}
-			e = &st.entries[st.count++];
-			e->role = role;
-			e->failures = 0;
-			e->locked = false;
-		}
-		if (e->failures < INT_MAX)
-			e->failures++;
-		if (!e->locked && e->failures >= max_failed_attempts)
-		{
-			e->locked = true;
-			ereport(LOG,
-					(errmsg("role \"%s\" locked after %d failed logins in a row",
-							port->user_name, e->failures)));
-		}
-		state_write(&st);
-	}
-	state_close(&st);
+	count_login(role, port->user_name, status == STATUS_OK);
 }
 
 static void
@@ -305,6 +517,10 @@ require_superuser(const char *what)
 		ereport(ERROR,
 				(errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
 				 errmsg("only the administrator may %s", what)));
+	if (lockout == NULL)
+		ereport(ERROR,
+				(errcode(ERRCODE_OBJECT_NOT_IN_PREREQUISITE_STATE),
+				 errmsg("robyv_lockout must be loaded via \"shared_preload_libraries\"")));
 }
 
 /* Clears the role's failures and lock; true when there was something to clear. */
@@ -313,18 +529,19 @@ Datum
 robyv_lockout_unlock(PG_FUNCTION_ARGS)
 {
 	Oid			role = PG_GETARG_OID(0);
-	LockoutState st;
 	LockoutEntry *e;
 
 	require_superuser("unlock a login");
-	state_open(&st);
-	e = state_find(&st, role);
+	LWLockAcquire(lockout->lock, LW_EXCLUSIVE);
+	e = entry_find(role);
 	if (e)
 	{
-		state_remove(&st, e);
-		state_write(&st);
+		entry_remove(e);
+		lockout->changes++;
 	}
-	state_close(&st);
+	LWLockRelease(lockout->lock);
+	if (e)
+		save_state();
 	PG_RETURN_BOOL(e != NULL);
 }
 
@@ -334,29 +551,40 @@ Datum
 robyv_lockout_status(PG_FUNCTION_ARGS)
 {
 	ReturnSetInfo *rsinfo = (ReturnSetInfo *) fcinfo->resultinfo;
-	LockoutState st;
+	LockoutEntry *entries;
+	int			count;
 	int			i;
 
 	require_superuser("read the login failures");
 	InitMaterializedSRF(fcinfo, 0);
-	state_open(&st);
-	for (i = 0; i < st.count; i++)
+
+	LWLockAcquire(lockout->lock, LW_SHARED);
+	count = lockout->count;
+	entries = palloc(sizeof(LockoutEntry) * Max(count, 1));
+	memcpy(entries, lockout->entries, sizeof(LockoutEntry) * count);
+	LWLockRelease(lockout->lock);
+
+	for (i = 0; i < count; i++)
 	{
 		Datum		values[3];
 		bool		nulls[3] = {false, false, false};
 
-		values[0] = ObjectIdGetDatum(st.entries[i].role);
-		values[1] = Int32GetDatum(st.entries[i].failures);
-		values[2] = BoolGetDatum(st.entries[i].locked);
+		values[0] = ObjectIdGetDatum(entries[i].role);
+		values[1] = Int32GetDatum(entries[i].failures);
+		values[2] = BoolGetDatum(entries[i].locked);
 		tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
 	}
-	state_close(&st);
+	pfree(entries);
 	return (Datum) 0;
 }
 
 void
 _PG_init(void)
 {
+	/* the counts need shared memory, which only a preloaded module gets */
+	if (!process_shared_preload_libraries_in_progress)
+		return;
+
 	DefineCustomIntVariable("robyv_lockout.max_failed_attempts",
 							"Failed logins in a row after which a role is locked (0: never).",
 							NULL,
@@ -373,8 +601,28 @@ _PG_init(void)
 							   PGC_SIGHUP,
 							   GUC_LIST_INPUT,
 							   NULL, NULL, NULL);
+	DefineCustomIntVariable("robyv_lockout.exempt_delay",
+							"Delay before a failed login of a role that is never locked is answered (0: none).",
+							"Applies to superusers, to exempt_roles, and to every role while max_failed_attempts is 0.",
+							&exempt_delay,
+							1000, 0, INT_MAX / 1000,
+							PGC_SIGHUP,
+							GUC_UNIT_MS,
+							NULL, NULL, NULL);
+	DefineCustomIntVariable("robyv_lockout.max_roles",
+							"Roles whose failures are counted at one time.",
+							NULL,
+							&max_roles,
+							1000, 10, 1000000,
+							PGC_POSTMASTER,
+							0,
+							NULL, NULL, NULL);
 	MarkGUCPrefixReserved("robyv_lockout");
 
+	prev_shmem_request_hook = shmem_request_hook;
+	shmem_request_hook = lockout_shmem_request;
+	prev_shmem_startup_hook = shmem_startup_hook;
+	shmem_startup_hook = lockout_shmem_startup;
 	prev_client_auth_hook = ClientAuthentication_hook;
 	ClientAuthentication_hook = lockout_client_auth;
 }

@@ -69,3 +69,23 @@ BEGIN
     END IF;
 END $$;
 REVOKE ALL ON FUNCTION system.lockout_unlock(oid), system.lockout_status() FROM PUBLIC;
+
+-- @begin lockout_unlock_name
+-- The unlock by the role's name as typed, system.lockout_unlock('Admin'),
+-- both with and without the module. A name that no role has is an error
+-- rather than a quiet false, so a mistyped name is noticed.
+CREATE OR REPLACE FUNCTION system.lockout_unlock(role_name text) RETURNS boolean
+LANGUAGE plpgsql STRICT VOLATILE
+SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    found_role oid;
+BEGIN
+    SELECT r.oid INTO found_role FROM pg_catalog.pg_roles r WHERE r.rolname = role_name;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = '42704',
+            MESSAGE = format('Používateľ %s na serveri neexistuje', role_name);
+    END IF;
+    RETURN system.lockout_unlock(found_role);
+END $$;
+REVOKE ALL ON FUNCTION system.lockout_unlock(text) FROM PUBLIC;
+-- @end lockout_unlock_name

@@ -14,6 +14,7 @@
 #include <future>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -418,7 +419,7 @@ TEST(Lockout, AdministratorUnlocksThroughTheDocumentedFunction) {
     EXPECT_EQ(loginCode(dict, user, password), 7113);
     EXPECT_EQ(admin.execute("SELECT locked, failures FROM system.lockout_status() WHERE role = $1::regrole",
                             {"\"" + user + "\""}).text(0, 0), "t");
-    EXPECT_EQ(admin.execute("SELECT system.lockout_unlock($1::regrole)", {"\"" + user + "\""}).text(0, 0), "t");
+    EXPECT_EQ(admin.execute("SELECT system.lockout_unlock($1::text)", {user}).text(0, 0), "t");
     EXPECT_EQ(loginCode(dict, user, password), 0);
     // nobody else may read or lift locks
     db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
@@ -434,11 +435,14 @@ TEST(Lockout, WrongPasswordsAtOnceAreAllCounted) {
     std::vector<std::future<int>> tries;
     for (int i = 0; i < 8; ++i)
         tries.push_back(std::async(std::launch::async, [&] { return loginCode(dict, user, "wrong"); }));
-    for (auto& t : tries) EXPECT_EQ(t.get(), 7078);
+    // each is counted in turn: five lock the account, and the rest find it locked
+    std::map<int, int> answers;
+    for (auto& t : tries) ++answers[t.get()];
+    EXPECT_EQ(answers, (std::map<int, int>{{7078, 5}, {7113, 3}}));
     const db::Result st =
         admin.execute("SELECT failures, locked FROM system.lockout_status() WHERE role = $1::regrole", {"\"" + user + "\""});
     ASSERT_EQ(st.rows(), 1);
-    EXPECT_EQ(st.text(0, 0), "8");
+    EXPECT_EQ(st.text(0, 0), "5");
     EXPECT_EQ(st.text(0, 1), "t");
 }
 
