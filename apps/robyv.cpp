@@ -259,15 +259,22 @@ int psql(const std::vector<std::string>& args) {
     if (args.size() < 2) return usage("psql needs a PATH");
     const db::Server srv = db::Server::fromSettings(db::DictionaryFile::read(args[1]).server);
     const std::string password = Secrets::load().adminPassword;
-    srv.prepare(password);
+    // The layer's own session first: it makes schema public the administrator's
+    // alone before psql relies on it.
+    db::Connection::openDictionary(srv, args[1], db::kAdminUser, password).close();
     const auto params = srv.parameters(db::DictionaryFile::read(args[1]).database, db::kAdminUser, password);
     // libpq's environment carries everything, the password included, so none of it shows in ps.
     static const std::vector<std::pair<std::string, std::string>> envNames{
         {"host", "PGHOST"}, {"port", "PGPORT"}, {"dbname", "PGDATABASE"}, {"user", "PGUSER"},
-        {"password", "PGPASSWORD"}, {"sslmode", "PGSSLMODE"}, {"sslrootcert", "PGSSLROOTCERT"}};
+        {"password", "PGPASSWORD"}, {"sslmode", "PGSSLMODE"}, {"sslrootcert", "PGSSLROOTCERT"},
+        {"options", "PGOPTIONS"}};
     for (const auto& [key, value] : params)
-        for (const auto& [k, env] : envNames)
-            if (k == key) setenv(env.c_str(), value.c_str(), 1);
+        for (const auto& [k, env] : envNames) {
+            if (k != key) continue;
+            // the caller's own server options stay; the search path is ours
+            const char* own = key == "options" ? std::getenv(env.c_str()) : nullptr;
+            setenv(env.c_str(), (own && *own ? std::string(own) + " " + value : value).c_str(), 1);
+        }
     std::vector<std::string> argv{"psql"};
     argv.insert(argv.end(), args.begin() + 2, args.end());
     std::vector<char*> cargv;

@@ -163,3 +163,26 @@ TEST(Link, TheLinkedSideEndsIdleLinkConnections) {
 }
 
 }  // namespace
+
+// Every desk's reads of the code lists log in there as Public, and so do the
+// desks that read as Public themselves: no such session may read what another
+// one asked (birth numbers and addresses of other municipalities among it).
+TEST(Link, PublicSessionsDoNotSeeEachOthersStatements) {
+    const Register r = smallRegister("link-activity");
+    const Secrets& s = cluster().secrets();
+    db::Connection desk = db::Connection::openDictionary(cluster().local(), r.population, "Admin",
+                                                         s.adminInitialPassword);
+    EXPECT_EQ(one(desk, "SELECT count(*) FROM LinkToStatCis.Obce WHERE IdObce = '759431'"), "0");
+    db::Connection reader = db::Connection::openDictionary(cluster().local(), r.population, "Public", s.publicPassword);
+    EXPECT_EQ(one(reader, "SELECT '759432' AS probe"), "759432");
+
+    db::Connection spy = db::Connection::openDictionary(cluster().local(), r.codeLists, "Public", s.publicPassword);
+    EXPECT_EQ(one(spy, "SELECT count(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                       "AND (query LIKE '%7594' || '31%' OR query LIKE '%7594' || '32%')"),
+              "0");
+    // nor declare a foreign table on the code-list server's catalog
+    db::Connection clerkSide = cluster().admin(r.population);
+    EXPECT_EQ(one(clerkSide, "SELECT has_server_privilege('Admin', 'linktostatcis', 'USAGE') "
+                             "OR has_server_privilege('Public', 'linktostatcis', 'USAGE')"),
+              "f");
+}

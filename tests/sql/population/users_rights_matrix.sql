@@ -45,10 +45,11 @@ SELECT is((SELECT array_agg(kind || ' ' || n ORDER BY kind)
           'the model names 18 tables, 56 views, 57 procedures and 30 functions');
 
 -- The model: (object, grantee, right). DB:Public is PUBLIC; a column right
--- is written table.column; DB:Admin's every right on a table or view spelled out.
+-- is written table.column; DB:Admin's every right on a table or view spelled out,
+-- TRIGGER excepted (a trigger runs in every writer's session, the tools' too).
 CREATE TEMP TABLE expected AS
 WITH every_right(privilege) AS (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('DELETE'), ('TRUNCATE'),
-                                       ('REFERENCES'), ('TRIGGER')),
+                                       ('REFERENCES')),
      lookups(name) AS (SELECT lower(n) FROM unnest(ARRAY[
         'GetUser', 'GetAdresa', 'GetObcanTP', 'GetObcanPP', 'GetObcanZP', 'GetObcan', 'GetPocty', 'GetVyradTP',
         'GetVyradUM', 'GetVyradPP', 'GetVyradZP', 'GetObcanCTP', 'GetDanovnik']) n)
@@ -69,15 +70,13 @@ UNION ALL SELECT o.name, 'Power', 'EXECUTE' FROM objects o
 UNION ALL SELECT name, 'PUBLIC', 'EXECUTE' FROM lookups
 UNION ALL SELECT o.name, 'PUBLIC', 'EXECUTE' FROM objects o WHERE o.kind = 'function'
 UNION ALL SELECT o.name, 'Public', 'EXECUTE WITH GRANT OPTION' FROM objects o WHERE o.kind = 'function'
--- the link, its schema, its tables
-UNION ALL SELECT 'server linktostatcis', g, 'USAGE' FROM unnest(ARRAY['PUBLIC', 'DB:Admin']) g
+-- the link: its schema and its tables; its server is the administrator's alone
 UNION ALL SELECT 'schema linktostatcis', g, 'USAGE' FROM unnest(ARRAY['PUBLIC', 'DB:Admin']) g
 UNION ALL SELECT 'linktostatcis.' || c.relname, g, 'SELECT'
             FROM pg_class c, unnest(ARRAY['PUBLIC', 'DB:Admin']) g
            WHERE c.relnamespace = 'linktostatcis'::regnamespace
--- creating objects: Power (and DB:Admin); reading needs the schema
+-- reading needs the schema; nobody but the administrator creates in it
 UNION ALL SELECT 'schema public', 'PUBLIC', 'USAGE'
-UNION ALL SELECT 'schema public', g, 'CREATE' FROM unnest(ARRAY['Power', 'DB:Admin']) g
 -- who may connect: the register's accounts; nobody may create or use temporary tables
 UNION ALL SELECT 'database', g, 'CONNECT' FROM unnest(ARRAY['Public', 'Admin']) g;
 
