@@ -219,3 +219,116 @@ TEST(Secrets, MadeAtFirstUseAndNamedWhenTheServerRefusesThem) {
     ASSERT_TRUE(fs::exists(file));
     EXPECT_NE(readFile(file), made);
 }
+
+// Whatever makes a call of sp_CreateNewUser fail before the procedure runs,
+// the password in it stays out of the server log.
+TEST(LocalServer, NoPasswordOfAFailedCallReachesTheLog) {
+    auto& cluster = test::TestCluster::instance();
+    const fs::path dict = cluster.populationCopy(cluster.freshFolder("log"));
+    db::Connection admin =
+        db::Connection::openDictionary(cluster.local(), dict, "Admin", cluster.secrets().adminInitialPassword);
+    const std::string clerk = "Referent-" + std::to_string(getpid()), clerkPassword = uniqueSecret("Clerk");
+    admin.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {clerk, clerkPassword});
+    db::Connection clerkConnection = db::Connection::openDictionary(cluster.local(), dict, clerk, clerkPassword);
+
+    const struct {
+        const char* what;
+        db::Connection& by;
+        std::string sql;
+    } cases[] = {
+        {"wrong argument count", admin, "SELECT sp_CreateNewUser('novy', '%', true)"},
+        {"bad boolean", admin, "SELECT sp_CreateNewUser('novy', '%', 'ano', false, false)"},
+        {"syntax error", admin, "SELECT sp_CreateNewUser('novy', '%', true, false, false))"},
+        {"clerk without the right", clerkConnection, "SELECT sp_CreateNewUser('novy', '%', true, false, false)"},
+    };
+    const fs::path log = cluster.local().local().logFile();
+    for (const auto& c : cases) {
+        const std::string password = uniqueSecret("Log");
+        std::string sql = c.sql;
+        sql.replace(sql.find('%'), 1, password);
+        const DbError e = errorOf([&] { c.by.execute(sql); });
+        ASSERT_NE(e.clientCode(), 0) << c.what << ": no error";
+        const std::string text = readFile(log);
+        // the error itself is logged, the statement that carried the password not
+        EXPECT_NE(text.find(e.what()), std::string::npos) << c.what << ": " << e.what();
+        EXPECT_EQ(text.find(password), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(readFile(log).find(clerkPassword), std::string::npos);
+}
+
+// postgres and template1 admit the server's administrator alone, over the
+// socket and over TCP; the register's databases still admit their users, and
+// the refusals, made before any password is asked, lock nobody.
+TEST(LocalServer, MaintenanceDatabasesAdmitTheAdministratorAlone) {
+    auto& cluster = test::TestCluster::instance();
+    const fs::path folder = cluster.freshFolder("maintenance");
+    const fs::path dict = cluster.populationCopy(folder);
+    db::Connection admin =
+        db::Connection::openDictionary(cluster.local(), dict, "Admin", cluster.secrets().adminInitialPassword);
+    const std::string clerk = "Uradnik-" + std::to_string(getpid()), clerkPassword = uniqueSecret("Maint");
+    admin.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {clerk, clerkPassword});
+
+    const std::vector<std::pair<std::string, std::string>> users{
+        {"Public", cluster.secrets().publicPassword},
+        {"Admin", cluster.secrets().adminInitialPassword},
+        {clerk, clerkPassword}};
+    for (const db::Server& server : {cluster.local(), cluster.remote()})
+        for (const char* database : {"postgres", "template1"}) {
+            for (int attempt = 0; attempt < 6; ++attempt)  // more than a lock takes
+                for (const auto& [user, password] : users) {
+                    const DbError e =
+                        errorOf([&] { db::Connection::openDatabase(server, database, user, password); });
+                    EXPECT_EQ(e.clientCode(), 7078) << user << " in " << database << ": " << e.what();
+                    EXPECT_EQ(std::string(e.what()).find(password), std::string::npos);
+                }
+            EXPECT_NO_THROW(
+                db::Connection::openDatabase(server, database, db::kAdminUser, cluster.secrets().adminPassword))
+                << database;
+        }
+    for (const auto& [user, password] : users)
+        EXPECT_NO_THROW(db::Connection::openDictionary(cluster.local(), dict, user, password)) << user;
+    for (const auto& [user, password] : users)
+        EXPECT_NO_THROW(db::Connection::openDictionary(cluster.local(), folder / "StatCis.add", user, password))
+            << user;
+}
+
+// A server initialised before these rules gets them at its next start, and
+// repeated starts keep one copy of them.
+TEST(LocalServer, EarlierServerGetsTheRulesAtItsNextStart) {
+    OwnServer own;
+    const std::string password = test::TestCluster::instance().secrets().adminPassword;
+    const db::LocalServer s(own.dir);
+    s.ensureRunning(password);
+    {
+        db::Connection c = db::Connection::openFolder(own.server(), password);
+        c.execute("CREATE ROLE \"Referent\" LOGIN PASSWORD 'referent-pw'");
+        c.execute("CREATE DATABASE prace");
+    }
+    s.stop();
+    // as an earlier version left it: initdb's access rules, no logging rule
+    const fs::path hba = s.dataDirectory() / "pg_hba.conf";
+    std::string rules = readFile(hba);
+    const auto from = rules.find("# robyv:"), to = rules.find("# robyv: end\n");
+    ASSERT_NE(to, std::string::npos) << rules;
+    rules.erase(from, to + 13 - from);
+    std::ofstream(hba) << rules;
+    std::ofstream(s.dataDirectory() / "robyv.conf") << "shared_preload_libraries = 'robyv_lockout, postgres_fdw'\n";
+
+    for (int start = 0; start < 2; ++start) {
+        s.ensureRunning(password);
+        for (const char* database : {"postgres", "template1"}) {
+            EXPECT_EQ(errorOf([&] { db::Connection::openDatabase(own.server(), database, "Referent", "referent-pw"); })
+                          .clientCode(),
+                      7078)
+                << database;
+            EXPECT_NO_THROW(db::Connection::openDatabase(own.server(), database, db::kAdminUser, password));
+        }
+        EXPECT_NO_THROW(db::Connection::openDatabase(own.server(), "prace", "Referent", "referent-pw"));
+        EXPECT_EQ(db::Connection::openFolder(own.server(), password).execute("SHOW log_min_error_statement").text(0, 0),
+                  "panic");
+        const std::string now = readFile(hba);
+        EXPECT_EQ(count(now, "# robyv: end\n"), 1u) << now;
+        EXPECT_EQ(count(now, "postgres,template1 all"), 2u) << now;
+        s.stop();
+    }
+}
