@@ -254,6 +254,16 @@ TEST(LocalServer, NoPasswordOfAFailedCallReachesTheLog) {
         EXPECT_EQ(text.find(password), std::string::npos) << c.what;
     }
     EXPECT_EQ(readFile(log).find(clerkPassword), std::string::npos);
+
+    // a link whose making fails inside, where its password stands in the statement
+    const std::string linkPassword = uniqueSecret("Link");
+    const DbError link = errorOf([&] {
+        cluster.admin(dict).execute("SELECT system.sp_createlink('Zla', 'x.add', false, false, false, NULL, $1)",
+                                    {linkPassword});
+    });
+    ASSERT_NE(link.clientCode(), 0);
+    EXPECT_EQ(link.serverText().find(linkPassword), std::string::npos) << link.serverText();
+    EXPECT_EQ(readFile(log).find(linkPassword), std::string::npos);
 }
 
 // postgres and template1 admit the server's administrator alone, over the
