@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <iostream>
+
 int main(int argc, char** argv) {
     using namespace robyv;
     QApplication app(argc, argv);
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
     const reinstall::ToolFiles files = reinstall::ToolFiles::forThisProgram();
     Secrets secrets;
     try {
-        secrets = Secrets::load();
+        secrets = Secrets::load([](const std::string& line) { std::cerr << "Tolvask13: " << line << std::endl; });
     } catch (const Error& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Tolvask13"), QString::fromStdString(e.what()));
         return 1;

@@ -37,6 +37,12 @@ namespace {
 
 constexpr int kOk = 0, kFailed = 1, kUsage = 2;
 
+// The secrets, made at first use; the line naming a new file goes with the
+// program's messages, never the values.
+Secrets secrets() {
+    return Secrets::load([](const std::string& line) { std::cerr << "robyv: " << line << std::endl; });
+}
+
 int usage(const std::string& why) {
     std::cerr << "robyv: " << why << "\n"
               << "usage: robyv server start|stop|status [--conn 0|1]\n"
@@ -128,7 +134,7 @@ int server(const Parsed& p) {
     }
     if (p.kind != ServerKind::Local) return usage("only the local server (--conn 0) can be started or stopped");
     if (verb == "start") {
-        srv.prepare(Secrets::load().adminPassword);
+        srv.prepare(secrets().adminPassword);
         std::cout << "running: " << srv.describe() << "\n";
         return kOk;
     }
@@ -144,7 +150,7 @@ int create(const Parsed& p, const wizard::CreatorDefinition& creator) {
     if (p.positional.size() != 2) return usage(p.positional[0] + " needs one PATH");
     ConsoleObserver observer(creator);
     const wizard::CreationTarget target{p.positional[1], p.kind, /*scriptsOnPath=*/true};
-    switch (wizard::RunCreation(creator, target, Secrets::load(), observer)) {
+    switch (wizard::RunCreation(creator, target, secrets(), observer)) {
     case wizard::Outcome::Created:
         return kOk;
     case wizard::Outcome::AlreadyExists:
@@ -160,7 +166,7 @@ int create(const Parsed& p, const wizard::CreatorDefinition& creator) {
 reinstall::RunContext toolContext() {
     reinstall::ToolFiles files = reinstall::ToolFiles::forThisProgram();
     reinstall::RObyvIni settings = reinstall::RObyvIni::read(files.robyvIni());
-    reinstall::RunContext context{std::move(files), settings, Secrets::load(), {}};
+    reinstall::RunContext context{std::move(files), settings, secrets(), {}};
     const Secrets secrets = context.secrets;
     const ServerKind kind = settings.connType == 1 ? ServerKind::Remote : ServerKind::Local;
     context.makeCodeLists = [secrets, kind](const std::string& path, RunObserver& ui) {
@@ -238,7 +244,7 @@ int emptyRun(const Parsed& p) {
 int version(const Parsed& p) {
     if (p.positional.size() != 2) return usage("version needs one PATH");
     const db::Server srv = db::Server::fromSettings(p.kind);
-    db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, Secrets::load().adminPassword);
+    db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, secrets().adminPassword);
     const db::Version v = c.version();
     std::cout << v.major << "." << v.minor << "\n";
     return kOk;
@@ -248,7 +254,7 @@ int version(const Parsed& p) {
 int upgradeTo13(const Parsed& p) {
     if (p.positional.size() != 2) return usage("upgrade needs one PATH");
     const db::Server srv = db::Server::fromSettings(p.kind);
-    db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, Secrets::load().adminPassword);
+    db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, secrets().adminPassword);
     upgrade::UpgradeTo13(c);
     const db::Version v = c.version();
     std::cout << p.positional[1] << ": " << v.major << "." << v.minor << "\n";
@@ -258,7 +264,7 @@ int upgradeTo13(const Parsed& p) {
 int psql(const std::vector<std::string>& args) {
     if (args.size() < 2) return usage("psql needs a PATH");
     const db::Server srv = db::Server::fromSettings(db::DictionaryFile::read(args[1]).server);
-    const std::string password = Secrets::load().adminPassword;
+    const std::string password = secrets().adminPassword;
     // The layer's own session first: it makes schema public the administrator's
     // alone before psql relies on it.
     db::Connection::openDictionary(srv, args[1], db::kAdminUser, password).close();

@@ -3,7 +3,9 @@
 // sections, keys and comments kept when a value is written), the database
 // client's ads.ini and the secrets.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,16 +64,25 @@ struct ServerSettings {
     static ServerSettings load();
 };
 
-// Settings that are secrets: read from a file, never shown or logged.
+// Settings that are secrets: read from a file, never shown or logged. No
+// value is built into the programs: a missing file is made at first use with
+// random values, readable by its owner alone.
 struct Secrets {
-    std::string adminPassword;         // AdsSys; 8 characters shipped
-    std::string publicPassword;        // Public and the link; 6 characters shipped
+    std::string adminPassword;         // AdsSys
+    std::string publicPassword;        // Public and the link
     std::string adminInitialPassword;  // the user Admin's first password
 
-    // ROBYV_SECRETS names the file, else secrets.ini beside the program;
-    // values missing there keep the shipped defaults.
-    static Secrets load();
-    static Secrets shippedDefaults();
+    // Length of each generated value: letters and digits, about 119 bits;
+    // no longer than a user's password may be (20 characters).
+    static constexpr std::size_t kGeneratedLength = 20;
+
+    // ROBYV_SECRETS names the file, else secrets.ini beside the program.
+    static std::filesystem::path path();
+    // Reads section Secrets of path(). A missing file is made first (once,
+    // even when several programs start at once), and `made` is called with a
+    // line naming it, never the values. A file without one of the keys, or
+    // with an empty one, is a ConfigError naming the file and the key.
+    static Secrets load(const std::function<void(const std::string& line)>& made = {});
 };
 
 }  // namespace robyv

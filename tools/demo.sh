@@ -8,6 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 robyv="$root/build/apps/robyv"
 demo="$root/demo"
 mkdir -p "$demo"
+# the first run makes the passwords, build/apps/secrets.ini (it names the file)
 "$robyv" server start
 [ -e "$demo/StatCis.add" ] || "$robyv" create-codelist "$demo/StatCis.add"
 [ -e "$demo/RObyv/RObyv.add" ] || "$robyv" create-population "$demo/RObyv/RObyv.add"

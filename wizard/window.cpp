@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <iostream>
 
 namespace robyv::wizard {
 namespace {
@@ -199,7 +200,10 @@ CreatorWindow::CreatorWindow(const CreatorDefinition& creator, const CommandLine
       creator_(creator),
       commandLine_(commandLine),
       options_(std::move(options)) {
-    if (!options_.secrets) options_.secrets = Secrets::load();
+    if (!options_.secrets)
+        options_.secrets = Secrets::load([&](const std::string& line) {
+            std::cerr << creator_.programName << ": " << line << std::endl;
+        });
     if (options_.helpFile.empty())
         options_.helpFile = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / creator_.helpFile;
 

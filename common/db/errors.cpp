@@ -1,6 +1,8 @@
 #include "errors.h"
 
+#include "../settings.h"
 #include "../text.h"
+#include "connection.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -143,7 +145,15 @@ void ThrowConnectError(PGconn* conn) {
     const std::string text = Trim(conn ? PQerrorMessage(conn) : "out of memory");
     const std::string state = SqlStateInConnectMessage(text);
     const ConnectFailure f{state, conn && PQconnectionUsedPassword(conn), conn && PQconnectionNeedsPassword(conn)};
-    throw DbError(ConnectCodeOf(f), 0, ReadableConnectMessage(text), state);
+    const int code = ConnectCodeOf(f);
+    std::string message = ReadableConnectMessage(text);
+    // The administrator's password is the secrets file's: when the server
+    // refuses it (the file made anew after the server was initialised, or
+    // edited), the file is where to look.
+    if (code == kLoginFailed && f.passwordAsked && conn && PQuser(conn) && std::string(PQuser(conn)) == kAdminUser)
+        message += "\n(heslo správcu " + std::string(kAdminUser) + " je v súbore s heslami " +
+                   Secrets::path().string() + ")";
+    throw DbError(code, 0, message, state);
 }
 
 }  // namespace robyv::db

@@ -113,8 +113,10 @@ bool LocalServer::isInitialised() const {
 
 bool LocalServer::isRunning() const {
     const std::string host = socketDirectory().string(), port = std::to_string(port_);
-    const char* keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
-    const char* values[] = {host.c_str(), port.c_str(), "postgres", "5", nullptr};
+    // as the administrator, whom the maintenance database admits: the server
+    // asks for the password, which is answer enough, and logs nothing
+    const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
+    const char* values[] = {host.c_str(), port.c_str(), "postgres", "AdsSys", "5", nullptr};
     return PQpingParams(keys, values, 0) == PQPING_OK;
 }
 
@@ -193,7 +195,11 @@ void LocalServer::writeModuleSettings() const {
             // postgres_fdw (the link) is loaded once by the server rather than by
             // every session on its first read through the link
             << "shared_preload_libraries = 'robyv_lockout, postgres_fdw'\n"
-            << "dynamic_library_path = " << quoteConf("$libdir:" + lockout.string()) << "\n";
+            << "dynamic_library_path = " << quoteConf("$libdir:" + lockout.string()) << "\n"
+            // The text of a failing statement may hold a password (a call of
+            // sp_CreateNewUser with a wrong argument, or by a clerk without the
+            // right): no statement goes to the log with its error.
+            << "log_min_error_statement = panic\n";
         out.close();
         if (!out) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
     }
@@ -208,6 +214,46 @@ void LocalServer::writeModuleSettings() const {
         out.close();
         if (!out) throw DbError(kNoServer, 0, "Nastavenia servera sa nedajú zapísať");
     }
+}
+
+// The maintenance databases postgres and template1 admit the administrator
+// alone: a clerk has nothing to do there, and PostgreSQL would let every login
+// of the server connect to them, while the register's databases admit only
+// their own users. The lines stand first in
+// pg_hba.conf, above initdb's own, and are written anew at every start, so a
+// server initialised earlier gets them too. Refused before any password is
+// asked, so such tries do not count towards a lock either.
+void LocalServer::writeAccessRules() const {
+    static const std::string begin = "# robyv: maintenance databases (written at every start)\n";
+    static const std::string end = "# robyv: end\n";
+    const fs::path file = dataDirectory() / "pg_hba.conf";
+    std::ifstream in(file);
+    if (!in) throw DbError(kNoServer, 0, "Súbor " + file.string() + " sa nedá prečítať");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::string rest = text;
+    if (const auto from = rest.find(begin); from != std::string::npos) {
+        const auto to = rest.find(end, from);
+        rest.erase(from, to == std::string::npos ? std::string::npos : to + end.size() - from);
+    }
+    const std::string rules = begin +
+                              "local postgres,template1 AdsSys scram-sha-256\n"
+                              "host  postgres,template1 AdsSys 127.0.0.1/32 scram-sha-256\n"
+                              "host  postgres,template1 AdsSys ::1/128 scram-sha-256\n"
+                              "local postgres,template1 all reject\n"
+                              "host  postgres,template1 all all reject\n" +
+                              end;
+    if (text == rules + rest) return;  // as it was
+    const fs::path tmp = dataDirectory() / "pg_hba.conf.tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << rules << rest;
+        out.close();
+        if (!out) throw DbError(kNoServer, 0, "Súbor " + file.string() + " sa nedá zapísať");
+    }
+    fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    giveTo(tmp, serverAccount());
+    fs::rename(tmp, file);
 }
 
 // The server's processes keep the memory they free for their next statement
@@ -225,6 +271,7 @@ std::vector<std::string> LocalServer::serverEnvironment() {
 void LocalServer::start() const {
     const auto account = serverAccount();
     writeModuleSettings();
+    writeAccessRules();
     // The socket directory under /tmp may have been cleaned since initialisation.
     const fs::path socket = socketDirectory();
     std::error_code ec;

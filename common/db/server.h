@@ -52,6 +52,7 @@ public:
 private:
     void initialise(const std::string& adminPassword) const;
     void writeModuleSettings() const;
+    void writeAccessRules() const;
     static std::vector<std::string> serverEnvironment();
     void start() const;
 

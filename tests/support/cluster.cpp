@@ -56,12 +56,14 @@ public:
 
 }  // namespace
 
+Secrets OfflineSecrets() { return {"offline-admin", "offline-public", "offline-initial"}; }
+
 TestCluster& TestCluster::instance() {
     static TestCluster cluster;
     return cluster;
 }
 
-TestCluster::TestCluster() : secrets_(Secrets::shippedDefaults()) {
+TestCluster::TestCluster() {
     char tmpl[] = "/tmp/robyv-test-XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
     dir_ = tmpl;
@@ -85,7 +87,10 @@ TestCluster::TestCluster() : secrets_(Secrets::shippedDefaults()) {
     std::ofstream(ini / "ads.ini") << "[Server]\nHost=127.0.0.1\nPort=" << port_ << "\nSSLMode=require\n";
     setenv("adsini_path", ini.c_str(), 1);
     setenv("ROBYV_SERVER_DIR", server.c_str(), 1);
-    setenv("ROBYV_SECRETS", (dir_ / "no-secrets.ini").c_str(), 1);
+    // The tests' own secrets, made at first use as the programs make theirs;
+    // every program the tests start finds the same file.
+    setenv("ROBYV_SECRETS", (dir_ / "secrets.ini").c_str(), 1);
+    secrets_ = Secrets::load();
 
     const db::LocalServer srv(server, {{"fsync = off", "synchronous_commit = off", "full_page_writes = off",
                                         "listen_addresses = '127.0.0.1'", "ssl = on",

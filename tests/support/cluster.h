@@ -15,6 +15,9 @@ namespace robyv::test {
 // A loopback TCP port that nothing listens on at the moment.
 int FreeLoopbackPort();
 
+// Secrets of a test that reaches no server.
+Secrets OfflineSecrets();
+
 class TestCluster {
 public:
     static TestCluster& instance();

@@ -1,5 +1,6 @@
 // The creators check their command line before any window exists.
 
+#include "cluster.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ namespace {
 
 using wizard::CreatorWindow;
 
-wizard::WindowOptions Options() { return {Secrets::shippedDefaults(), {}}; }
+wizard::WindowOptions Options() { return {OfflineSecrets(), {}}; }
 
 int OpenWindows() {
     int n = 0;

@@ -249,7 +249,7 @@ TEST(UnreachableServer, FailsTheFirstRowWithCodeZero) {
 
     auto window = std::make_unique<CreatorWindow>(wizard::PopulationCreator(),
                                                   wizard::CommandLine{path.string(), 1, "RObyv"},
-                                                  wizard::WindowOptions{Secrets::shippedDefaults(), {}});
+                                                  wizard::WindowOptions{OfflineSecrets(), {}});
     CreatorWindow& w = *window;
     w.show();
     BoxWatcher watcher;

@@ -1,5 +1,6 @@
 // What the two creators' windows show before anything runs.
 
+#include "cluster.h"
 #include "support.h"
 
 #include <QDesktopServices>
@@ -26,7 +27,7 @@ QString LabelText(const QWidget& parent, const char* name) {
 std::unique_ptr<CreatorWindow> Open(const wizard::CreatorDefinition& creator, const std::string& path,
                                     const std::filesystem::path& helpFile = {}) {
     return std::make_unique<CreatorWindow>(creator, wizard::CommandLine{path, 0, "RObyv"},
-                                           wizard::WindowOptions{Secrets::shippedDefaults(), helpFile});
+                                           wizard::WindowOptions{OfflineSecrets(), helpFile});
 }
 
 struct Texts {

@@ -339,8 +339,14 @@ BEGIN
                    srv, '', split_part(current_setting('unix_socket_directories'), ',', 1),
                    current_setting('port'));
     PERFORM system.tune_link(srv);
-    EXECUTE format('CREATE USER MAPPING FOR PUBLIC SERVER %I OPTIONS (user %L, password %L)',
-                   srv, link_user, link_password);
+    -- the statement holds the password: its error is raised again without it,
+    -- or the server would log the statement with the error
+    BEGIN
+        EXECUTE format('CREATE USER MAPPING FOR PUBLIC SERVER %I OPTIONS (user %L, password %L)',
+                       srv, link_user, link_password);
+    EXCEPTION WHEN OTHERS THEN
+        RAISE EXCEPTION USING ERRCODE = SQLSTATE, MESSAGE = SQLERRM;
+    END;
     EXECUTE format('CREATE SCHEMA %I', srv);
     INSERT INTO system.links VALUES (srv, linked_path, is_global, link_user);
 END $$;
