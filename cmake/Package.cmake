@@ -18,14 +18,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # PostgreSQL 15 and its contrib modules (postgres_fdw) for the local server,
 # its client programs for robyv psql, and Qt's platform plugins for the windows.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "postgresql-15, postgresql-client-15, postgresql-contrib, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "databases of a Slovak municipal population register
- Installs and maintains the PostgreSQL 15 databases of the Slovak municipal
- population register (Register obyvateľov): Zarnik13 creates a
- municipality's population database, Velmora13 the shared statistical
- code-list database, Tolvask13 moves every organisation from version 1.2
- to 1.3, and robyv does the same from a console. The databases carry the
- register's data model and business rules on the server.
- .
- The local server is a private PostgreSQL 15 cluster in the user's data
- folder, started on first use; a login lockout module comes with it.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "databases of a Slovak municipal population register")
+# CPack indents the lines and marks the empty one as Debian wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Installs and maintains the PostgreSQL 15 databases of the Slovak municipal
+population register (Register obyvateľov): Zarnik13 creates a
+municipality's population database, Velmora13 the shared statistical
+code-list database, Tolvask13 moves every organisation from version 1.2
+to 1.3, and robyv does the same from a console. The databases carry the
+register's data model and business rules on the server.
+
+The local server is a private PostgreSQL 15 cluster in the user's data
+folder, started on first use; a login lockout module comes with it.")
 include(CPack)
