@@ -21,6 +21,7 @@ home=$(mktemp -d /tmp/robyv-package-home.XXXXXX)
 made_user=false
 if [ "$(id -u)" = 0 ]; then
     user=robyvci
+    chmod 755 "$home"  # mktemp makes it for us alone
     userdel -r -f "$user" >/dev/null 2>&1 || true
     useradd --home-dir "$home/$user" --create-home --shell /bin/bash --user-group "$user"
     made_user=true
