@@ -7,6 +7,7 @@
 //   robyv psql PATH [psql arguments...]
 //   robyv reinstall [--yes] [--dry-run]
 //   robyv empty [--yes]
+//   robyv --version | --help
 // The reinstallation tool's runs read RObyv.ini in ROBYV_HOME (else beside
 // the program), as the tool does.
 // Exit codes: 0 success, 1 failure, 2 usage.
@@ -43,16 +44,27 @@ Secrets secrets() {
     return Secrets::load([](const std::string& line) { std::cerr << "robyv: " << line << std::endl; });
 }
 
+// The commands and options; the manual page and the bash completion list the
+// same ones (tests/package/docs_test.sh compares them).
+constexpr const char* kHelp =
+    "usage: robyv COMMAND [ARGUMENTS]\n"
+    "       robyv server start|stop|status [--conn 0|1]\n"
+    "       robyv create-population PATH [--conn 0|1]\n"
+    "       robyv create-codelist PATH [--conn 0|1]\n"
+    "       robyv version PATH [--conn 0|1]\n"
+    "       robyv upgrade PATH [--conn 0|1]\n"
+    "       robyv psql PATH [psql arguments...]\n"
+    "       robyv reinstall [--yes] [--dry-run]\n"
+    "       robyv empty [--yes]\n"
+    "       robyv --version\n"
+    "       robyv --help\n"
+    "environment: adsini_path ROBYV_HOME ROBYV_SERVER_DIR ROBYV_SECRETS ROBYV_PG_BINDIR\n"
+    "             PGHOST PGPORT GLIBC_TUNABLES XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME\n"
+    "exit codes: 0 success, 1 failure, 2 usage error\n"
+    "See robyv(1).\n";
+
 int usage(const std::string& why) {
-    std::cerr << "robyv: " << why << "\n"
-              << "usage: robyv server start|stop|status [--conn 0|1]\n"
-              << "       robyv create-population PATH [--conn 0|1]\n"
-              << "       robyv create-codelist PATH [--conn 0|1]\n"
-              << "       robyv version PATH [--conn 0|1]\n"
-              << "       robyv upgrade PATH [--conn 0|1]\n"
-              << "       robyv psql PATH [psql arguments...]\n"
-              << "       robyv reinstall [--yes] [--dry-run]   (RObyv.ini in ROBYV_HOME or beside robyv)\n"
-              << "       robyv empty [--yes]\n";
+    std::cerr << "robyv: " << why << "\n" << kHelp;
     return kUsage;
 }
 
@@ -298,7 +310,15 @@ int psql(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") return usage("no command");
+    if (args.empty()) return usage("no command");
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kHelp;
+        return kOk;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "robyv " << reinstall::ThisProgram().text << "\n";
+        return kOk;
+    }
     try {
         if (args[0] == "psql") return psql(args);
         std::string why;

@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "text.h"
+#include "user_dirs.h"
 
 // UTF-8 in, UTF-8 out: no wide-character converter needed.
 #define SI_NO_CONVERSION
@@ -64,6 +65,8 @@ void IniFile::setValue(const std::string& section, const std::string& key, const
 
 void IniFile::save() const {
     const fs::path tmp = path_.string() + ".tmp";
+    std::error_code made;
+    fs::create_directories(path_.parent_path(), made);  // the user's settings folder on first use
     if (impl_->ini.SaveFile(tmp.c_str(), false) < 0) throw ConfigError("Súbor nastavení " + path_.string() + " sa nedá zapísať");
     std::error_code ec;
     fs::rename(tmp, path_, ec);
@@ -77,11 +80,7 @@ fs::path ProgramDir() {
 }
 
 fs::path AdsIniPath() {
-    if (const char* dir = std::getenv("adsini_path"); dir && *dir) return fs::path(dir) / "ads.ini";
-    // The reinstallation tool keeps its files in ROBYV_HOME; the creators it
-    // starts inherit the variable and read the same aliases and server settings.
-    if (const char* home = std::getenv("ROBYV_HOME"); home && *home) return fs::path(home) / "ads.ini";
-    return ProgramDir() / "ads.ini";
+    return SuiteDirs::thisProgram().adsIni();
 }
 
 fs::path ResolveAlias(const std::string& alias) {

@@ -38,7 +38,8 @@ private:
 // Folder of the running program.
 std::filesystem::path ProgramDir();
 
-// ads.ini: from the folder named by adsini_path, else ROBYV_HOME, else the program's folder.
+// ads.ini: from the folder named by adsini_path, else ROBYV_HOME, else the
+// program's folder (an installed program: the user's settings folder, see SuiteDirs).
 std::filesystem::path AdsIniPath();
 
 // The path of an alias in section Databases of ads.ini ("path;D" is cut at the

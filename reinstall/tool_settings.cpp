@@ -3,6 +3,7 @@
 #include "error.h"
 #include "settings.h"
 #include "text.h"
+#include "user_dirs.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,15 +42,19 @@ std::string WithSeparator(std::string dir) {
 }
 
 fs::path ToolHome() {
-    if (const char* h = std::getenv("ROBYV_HOME"); h && *h) return h;
-    return ProgramDir();
+    return SuiteDirs::thisProgram().toolHome();
 }
 
 ToolFiles::ToolFiles(fs::path home, fs::path adsIni, std::string programName)
-    : home_(std::move(home)), adsIni_(std::move(adsIni)), programName_(std::move(programName)) {}
+    : home_(std::move(home)), adsIni_(std::move(adsIni)), programName_(std::move(programName)),
+      logDir_(home_ / "LOGS"), codeListCsvDir_(home_ / "DEFAULT" / "StatCis") {}
 
 ToolFiles ToolFiles::forThisProgram() {
-    return ToolFiles(ToolHome(), AdsIniPath());
+    const SuiteDirs dirs = SuiteDirs::thisProgram();
+    ToolFiles files(dirs.toolHome(), dirs.adsIni());
+    files.logDir_ = dirs.logDir();
+    files.codeListCsvDir_ = dirs.codeListCsvDir();
+    return files;
 }
 
 namespace {

@@ -35,7 +35,8 @@ std::string VersionDirName(Version v);
 std::string WithSeparator(std::string dir);
 
 // Where the tool keeps its files: ROBYV_HOME when set, else the program's
-// own folder (an installed program's folder is not writable).
+// own folder; an installed program's folder is not writable, so it keeps them
+// in the user's folders (SuiteDirs::toolHome).
 std::filesystem::path ToolHome();
 
 // The files of the tool in its home directory. ads.ini is the suite's alias
@@ -51,14 +52,16 @@ public:
     const std::string& programName() const noexcept { return programName_; }
     std::filesystem::path robyvIni() const { return home_ / "RObyv.ini"; }
     std::filesystem::path formPosIni() const { return home_ / (programName_ + ".ini"); }
-    std::filesystem::path logFile() const { return home_ / "LOGS" / (programName_ + ".log"); }
-    std::filesystem::path codeListCsvDir() const { return home_ / "DEFAULT" / "StatCis"; }
+    std::filesystem::path logFile() const { return logDir_ / (programName_ + ".log"); }
+    const std::filesystem::path& codeListCsvDir() const noexcept { return codeListCsvDir_; }
     std::filesystem::path codeListCsv(const std::string& table) const { return codeListCsvDir() / (table + ".csv"); }
 
 private:
     std::filesystem::path home_;
     std::filesystem::path adsIni_;
     std::string programName_;
+    std::filesystem::path logDir_;          // home/LOGS, unless installed
+    std::filesystem::path codeListCsvDir_;  // home/DEFAULT/StatCis, unless installed
 };
 
 // RObyv.ini, section Params.
