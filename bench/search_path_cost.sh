@@ -17,7 +17,7 @@ export ROBYV_SECRETS="$work/secrets.ini"
 [ "$(id -u)" = 0 ] && chmod 755 "$work"
 "$robyv" create-codelist "$work/StatCis.add" >/dev/null
 "$robyv" create-population "$work/RObyv/RObyv.add" >/dev/null
-"$robyv" psql "$work/StatCis.add" -q -v ON_ERROR_STOP=1 -f "$root/bench/codelists.sql" >/dev/null
-PGOPTIONS="-c bench.persons=$persons" "$robyv" psql "$work/RObyv/RObyv.add" -q -v ON_ERROR_STOP=1 \
+"$robyv" psql "$work/StatCis.add" -q -1 -v ON_ERROR_STOP=1 -f "$root/bench/codelists.sql" >/dev/null
+PGOPTIONS="-c bench.persons=$persons" "$robyv" psql "$work/RObyv/RObyv.add" -q -1 -v ON_ERROR_STOP=1 \
     -f "$root/bench/generate.sql" >/dev/null
 "$robyv" psql "$work/RObyv/RObyv.add" -q -v ON_ERROR_STOP=1 -f "$root/bench/search_path_cost.sql"

@@ -233,7 +233,14 @@ bool createSecretsFile(const fs::path& file) {
 
 fs::path Secrets::path() {
     const char* env = std::getenv("ROBYV_SECRETS");
-    return env && *env ? fs::path(env) : ProgramDir() / "secrets.ini";
+    if (env && *env) return env;
+    // an installed program's folder is not writable: the user's settings
+    // folder, made on first use (a folder that ROBYV_SECRETS names is not)
+    const SuiteDirs dirs = SuiteDirs::thisProgram();
+    if (!dirs.installed()) return ProgramDir() / "secrets.ini";
+    std::error_code ec;
+    fs::create_directories(dirs.configHome() / "robyv", ec);
+    return dirs.configHome() / "robyv" / "secrets.ini";
 }
 
 Secrets Secrets::load(const std::function<void(const std::string&)>& made) {
