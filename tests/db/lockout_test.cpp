@@ -4,6 +4,7 @@
 
 #include "cluster.h"
 #include "error.h"
+#include "test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,6 @@ test::TestCluster& cluster() { return test::TestCluster::instance(); }
 
 constexpr int kAttempts = 5;  // the module's default, as the test server runs it
 
-std::string uniqueName(const std::string& base) {
-    static int n = 0;
-    return base + "-" + std::to_string(getpid()) + "-" + std::to_string(++n);
-}
 
 fs::path organisation(const std::string& name) { return cluster().populationCopy(cluster().freshFolder(name)); }
 
@@ -37,18 +34,10 @@ db::Connection login(const fs::path& dict, const std::string& user, const std::s
     return db::Connection::openDictionary(cluster().local(), dict, user, password);
 }
 
-std::optional<DbError> errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 // 0 when the login succeeds, else its client code.
 int loginCode(const fs::path& dict, const std::string& user, const std::string& password) {
-    const auto e = errorOf([&] { login(dict, user, password); });
+    const auto e = test::ErrorOf([&] { login(dict, user, password); });
     return e ? e->clientCode() : 0;
 }
 
@@ -141,18 +130,18 @@ private:
 // the right one told itself apart, and would have it once the lock is lifted.
 TEST(LockoutModule, ALockedAccountAnswersEveryPasswordAlike) {
     const fs::path dict = organisation("lockout-alike");
-    const std::string user = uniqueName("alike");
+    const std::string user = test::UniqueName("alike");
     const std::string password = makeUser(dict, user);
     lock(dict, user);
 
-    const auto right = errorOf([&] { login(dict, user, password); });
+    const auto right = test::ErrorOf([&] { login(dict, user, password); });
     ASSERT_TRUE(right) << "the locked account let its right password in";
     EXPECT_EQ(right->clientCode(), 7113) << right->what();
     EXPECT_EQ(right->sqlState(), "R7113");
     EXPECT_NE(std::string(right->what()).find("account is locked"), std::string::npos) << right->what();
     for (const std::string& guess : {std::string("wrong"), password + "x", std::string("pw-") + user.substr(0, 3)}) {
         SCOPED_TRACE(guess);
-        const auto e = errorOf([&] { login(dict, user, guess); });
+        const auto e = test::ErrorOf([&] { login(dict, user, guess); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->clientCode(), 7113) << e->what();
         EXPECT_EQ(std::string(e->what()), std::string(right->what()));
@@ -174,7 +163,7 @@ TEST(LockoutModule, ALockedAccountAnswersEveryPasswordAlike) {
 // the server all the same, and the copy is made at shutdown once it can be.
 TEST(LockoutModule, AStateFileThatCannotBeWrittenStopsNoCounting) {
     const fs::path dict = organisation("lockout-full-disk");
-    const std::string user = uniqueName("fulldisk");
+    const std::string user = test::UniqueName("fulldisk");
     const std::string password = makeUser(dict, user);
     const fs::path tmp = server().dataDirectory() / "robyv_lockout.state.tmp";
     struct FullDisk {
@@ -208,7 +197,7 @@ TEST(LockoutModule, AStateFileThatCannotBeWrittenStopsNoCounting) {
 // count starts from zero and the counting goes on, while it stays in the way.
 TEST(LockoutModule, AStateFileThatCannotBeReadShutsNobodyOut) {
     const fs::path dict = organisation("lockout-unreadable");
-    const std::string locked = uniqueName("waslocked"), fresh = uniqueName("fresh");
+    const std::string locked = test::UniqueName("waslocked"), fresh = test::UniqueName("fresh");
     const std::string lockedPassword = makeUser(dict, locked), freshPassword = makeUser(dict, fresh);
     const struct {
         const char* name;
@@ -269,7 +258,7 @@ TEST(LockoutModule, RolesThatAreNeverLockedWaitAfterAFailedLogin) {
 
 TEST(LockoutModule, TheAdministratorUnlocksByTheNameAsWritten) {
     const fs::path dict = organisation("lockout-by-name");
-    const std::string user = uniqueName("Clerk");
+    const std::string user = test::UniqueName("Clerk");
     const std::string password = makeUser(dict, user);
     db::Connection admin = cluster().admin(dict);
     lock(dict, user);
@@ -284,7 +273,7 @@ TEST(LockoutModule, TheAdministratorUnlocksByTheNameAsWritten) {
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const std::string& name : {"nobody-" + user, lower}) {
         SCOPED_TRACE(name);
-        const auto e = errorOf([&] { admin.execute("SELECT system.lockout_unlock($1::text)", {name}); });
+        const auto e = test::ErrorOf([&] { admin.execute("SELECT system.lockout_unlock($1::text)", {name}); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->sqlState(), "42704") << e->what();
         EXPECT_NE(std::string(e->what()).find("Používateľ " + name + " na serveri neexistuje"), std::string::npos)
@@ -293,7 +282,7 @@ TEST(LockoutModule, TheAdministratorUnlocksByTheNameAsWritten) {
 
     // only the server's administrator unlocks
     db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
-    const auto refused = errorOf([&] { adm.execute("SELECT system.lockout_unlock($1::text)", {user}); });
+    const auto refused = test::ErrorOf([&] { adm.execute("SELECT system.lockout_unlock($1::text)", {user}); });
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->sqlState(), "42501") << refused->what();
 }

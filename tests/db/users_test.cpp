@@ -5,6 +5,7 @@
 #include "cluster.h"
 #include "db/dictionary.h"
 #include "error.h"
+#include "test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,6 @@ namespace {
 
 test::TestCluster& cluster() { return test::TestCluster::instance(); }
 
-// A unique role name per call: roles are server-wide, the test cluster is shared.
-std::string uniqueName(const std::string& base) {
-    static int n = 0;
-    return base + "-" + std::to_string(getpid()) + "-" + std::to_string(++n);
-}
 
 fs::path organisation(const std::string& name) { return cluster().populationCopy(cluster().freshFolder(name)); }
 
@@ -37,19 +33,10 @@ db::Connection login(const fs::path& dict, const std::string& user, const std::s
     return db::Connection::openDictionary(cluster().local(), dict, user, password);
 }
 
-// The error of f, or nullopt when it succeeds.
-std::optional<DbError> errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 // 0 when the login succeeds, else its client code.
 int loginCode(const fs::path& dict, const std::string& user, const std::string& password) {
-    const auto e = errorOf([&] { login(dict, user, password); });
+    const auto e = test::ErrorOf([&] { login(dict, user, password); });
     return e ? e->clientCode() : 0;
 }
 
@@ -68,14 +55,14 @@ std::string callWithNulls(db::Connection& admin, const std::string& procedure) {
 // A run that the rights allow: it may fail on the register's own rules
 // (nulls for every input), never on a missing right.
 void expectAllowed(db::Connection& c, const std::string& sql) {
-    const auto e = errorOf([&] { c.execute(sql); });
+    const auto e = test::ErrorOf([&] { c.execute(sql); });
     if (e) {
         EXPECT_NE(e->sqlState(), "42501") << sql << ": " << e->what();
     }
 }
 
 void expectRefused(db::Connection& c, const std::string& sql) {
-    const auto e = errorOf([&] { c.execute(sql); });
+    const auto e = test::ErrorOf([&] { c.execute(sql); });
     ASSERT_TRUE(e) << sql << " was allowed";
     EXPECT_EQ(e->clientCode(), 7200) << sql;
     EXPECT_EQ(e->nativeCode(), 5054) << sql << ": " << e->what();
@@ -112,12 +99,12 @@ TEST(Users, PublicReadsEverythingAndWritesNothing) {
     ASSERT_GT(relations.rows(), 70);
     for (int i = 0; i < relations.rows(); ++i) {
         const std::string sql = "SELECT * FROM " + std::string(relations.text(i, 0)) + " LIMIT 1";
-        const auto e = errorOf([&] { pub.execute(sql); });
+        const auto e = test::ErrorOf([&] { pub.execute(sql); });
         EXPECT_FALSE(e) << sql << ": " << (e ? e->what() : "");
     }
     // the code lists through the link, under the views' owner
-    EXPECT_FALSE(errorOf([&] { pub.execute("SELECT * FROM v_StatCis_Obce"); }));
-    EXPECT_FALSE(errorOf([&] { pub.execute("SELECT * FROM LinkToStatCis.Kraje"); }));
+    EXPECT_FALSE(test::ErrorOf([&] { pub.execute("SELECT * FROM v_StatCis_Obce"); }));
+    EXPECT_FALSE(test::ErrorOf([&] { pub.execute("SELECT * FROM LinkToStatCis.Kraje"); }));
 
     expectRefused(pub, "INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) VALUES ('800101', '1234', 'A', 'B', true)");
     expectRefused(pub, "DELETE FROM OcU");
@@ -138,24 +125,24 @@ TEST(Users, AdminMakesUsersWithAndWithoutEditingRights) {
         INSERT INTO Ulice (IdUlica, NazUlica, IdCObce) VALUES ('0001', 'Hlavná', '0001');
         INSERT INTO Adresy (IdObce, IdCObce, CisDomu, IdUlice, CisOrien) VALUES ('999999', '0001', 10, '0001', 3);
     )sql");
-    const std::string editor = uniqueName("editor"), reader = uniqueName("reader");
+    const std::string editor = test::UniqueName("editor"), reader = test::UniqueName("reader");
     const std::string password = "Pw-" + editor;
 
     db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
     adm.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {editor, password});
     adm.execute("SELECT sp_CreateNewUser($1, $2, false, true, false)", {reader, password});
     // Admin writes the register itself too
-    EXPECT_FALSE(errorOf([&] { adm.execute("UPDATE PSD SET Poznamka = 'admin'"); }));
+    EXPECT_FALSE(test::ErrorOf([&] { adm.execute("UPDATE PSD SET Poznamka = 'admin'"); }));
 
     db::Connection ed = login(dict, editor, password);
-    EXPECT_FALSE(errorOf([&] {
+    EXPECT_FALSE(test::ErrorOf([&] {
         ed.execute("INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) VALUES ('800101', '1234', 'Nová', 'Eva', true)");
     }));
     // PSD has no table-wide update right: its columns carry it
-    EXPECT_FALSE(errorOf([&] { ed.execute("UPDATE PSD SET Poznamka = 'zmena' WHERE RC1 = '700101'"); }));
-    EXPECT_FALSE(errorOf([&] { ed.execute("CREATE TABLE own_notes (x int); DROP TABLE own_notes"); }));
+    EXPECT_FALSE(test::ErrorOf([&] { ed.execute("UPDATE PSD SET Poznamka = 'zmena' WHERE RC1 = '700101'"); }));
+    EXPECT_FALSE(test::ErrorOf([&] { ed.execute("CREATE TABLE own_notes (x int); DROP TABLE own_notes"); }));
     // a whole event through the procedures, their building blocks and the tables' rules
-    EXPECT_FALSE(errorOf([&] {
+    EXPECT_FALSE(test::ErrorOf([&] {
         ed.execute("INSERT INTO TP (RC1, RC2, IdAdresa) VALUES ('800101', '1234', 1)");
         ed.execute("SELECT sp_RA_Umrtie('800101', '1234', '2024-07-01', 'Trnava')");
     }));
@@ -166,7 +153,7 @@ TEST(Users, AdminMakesUsersWithAndWithoutEditingRights) {
     expectRefused(ed, "SELECT sp_UpdateUser('Public', true, false, false)");
 
     db::Connection rd = login(dict, reader, password);
-    EXPECT_FALSE(errorOf([&] { rd.execute("SELECT * FROM Osoby"); }));
+    EXPECT_FALSE(test::ErrorOf([&] { rd.execute("SELECT * FROM Osoby"); }));
     expectRefused(rd, "INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) VALUES ('800102', '1234', 'A', 'B', true)");
     expectRefused(rd, "UPDATE PSD SET Poznamka = 'nie'");
     expectRefused(rd, callWithNulls(admin, "sp_RA_TP"));
@@ -187,7 +174,7 @@ TEST(Users, AdminMakesUsersWithAndWithoutEditingRights) {
 TEST(Users, DisabledUserIsRefusedUntilEnabled) {
     const fs::path dict = organisation("disabled");
     db::Connection admin = cluster().admin(dict);
-    const std::string user = uniqueName("off"), password = "Pw-" + user;
+    const std::string user = test::UniqueName("off"), password = "Pw-" + user;
     admin.execute("SELECT sp_CreateNewUser($1, $2, true, false, true)", {user, password});
     EXPECT_EQ(loginCode(dict, user, password), 7113);
     admin.execute("SELECT sp_UpdateUser($1, true, false, false)", {user});
@@ -198,7 +185,7 @@ TEST(Users, DisabledUserIsRefusedUntilEnabled) {
 
 TEST(Users, OneOrganisationsUserStaysOutOfAnothersDatabase) {
     const fs::path a = organisation("org-a"), b = organisation("org-b");
-    const std::string user = uniqueName("clerk"), password = "Pw-" + user;
+    const std::string user = test::UniqueName("clerk"), password = "Pw-" + user;
     cluster().admin(a).execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {user, password});
 
     EXPECT_EQ(loginCode(a, user, password), 0);
@@ -211,7 +198,7 @@ TEST(Users, OneOrganisationsUserStaysOutOfAnothersDatabase) {
     // b's administrator neither sees nor changes a's user
     db::Connection adminB = cluster().admin(b);
     EXPECT_EQ(adminB.execute("SELECT 1 FROM v_Users WHERE name = $1", {user}).rows(), 0);
-    const auto e = errorOf([&] { adminB.execute("SELECT sp_UpdateUser($1, false, false, true)", {user}); });
+    const auto e = test::ErrorOf([&] { adminB.execute("SELECT sp_UpdateUser($1, false, false, true)", {user}); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->nativeCode(), 2551);
     EXPECT_EQ(loginCode(a, user, password), 0);
@@ -236,7 +223,7 @@ TEST(Users, LoginsDisabledRefusesAllButTheAdministrator) {
 TEST(Users, PasswordNeverInAnErrorOrTheServerLog) {
     const fs::path dict = organisation("secret");
     db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
-    const std::string user = uniqueName("Secret O'Hara; x"), password = "Tajne-" + uniqueName("heslo");
+    const std::string user = test::UniqueName("Secret O'Hara; x"), password = "Tajne-" + test::UniqueName("heslo");
     adm.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password});
     EXPECT_EQ(loginCode(dict, user, password), 0);
 
@@ -246,12 +233,12 @@ TEST(Users, PasswordNeverInAnErrorOrTheServerLog) {
     for (const auto& call : std::vector<std::function<void()>>{
              [&] { adm.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password}); },
              [&] { adm.execute(literal); }}) {
-        const auto e = errorOf(call);
+        const auto e = test::ErrorOf(call);
         ASSERT_TRUE(e);
         EXPECT_EQ(std::string(e->what()).find(password), std::string::npos) << e->what();
     }
     // a statement of the procedure's own that fails (a reserved name) says nothing of it either
-    const auto reserved = errorOf([&] { adm.execute("SELECT sp_CreateNewUser('pg_x', $1, false, false, false)", {password}); });
+    const auto reserved = test::ErrorOf([&] { adm.execute("SELECT sp_CreateNewUser('pg_x', $1, false, false, false)", {password}); });
     ASSERT_TRUE(reserved);
     EXPECT_EQ(std::string(reserved->what()).find(password), std::string::npos) << reserved->what();
     EXPECT_EQ(serverLog().find(password), std::string::npos);
@@ -259,7 +246,7 @@ TEST(Users, PasswordNeverInAnErrorOrTheServerLog) {
 
 TEST(Users, TwoDesksMakingOneNameInTwoCasesGetOneUser) {
     const fs::path dict = organisation("two-desks");
-    const std::string name = uniqueName("desk");
+    const std::string name = test::UniqueName("desk");
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     db::Connection a = cluster().admin(dict), b = cluster().admin(dict), watch = cluster().admin(dict);
@@ -268,7 +255,7 @@ TEST(Users, TwoDesksMakingOneNameInTwoCasesGetOneUser) {
     a.execute("BEGIN");
     a.execute("SELECT sp_CreateNewUser($1, 'Pw-a', false, false, false)", {name});
     auto second = std::async(std::launch::async, [&] {
-        return errorOf([&] { b.execute("SELECT sp_CreateNewUser($1, 'Pw-b', false, false, false)", {upper}); });
+        return test::ErrorOf([&] { b.execute("SELECT sp_CreateNewUser($1, 'Pw-b', false, false, false)", {upper}); });
     });
     // the second desk waits for the first before it looks at the names
     for (int i = 0; i < 500; ++i) {
@@ -298,7 +285,7 @@ TEST(Users, TheAccountsOfEveryOrganisationAreNotChangedInOne) {
         {"DB:Backup", "true", "false"}, {"AdsSys", "false", "true"},
     };
     for (const auto& c : cases) {
-        const auto e = errorOf([&] {
+        const auto e = test::ErrorOf([&] {
             adm.execute("SELECT sp_UpdateUser($1, $2::boolean, false, $3::boolean)", {c.name, c.isEdit, c.disabled});
         });
         if (!e) {
@@ -320,7 +307,7 @@ TEST(Users, TheAccountsOfEveryOrganisationAreNotChangedInOne) {
 TEST(Users, TheLongestNameTheServerKeepsLogsInAndALongerOneIsRefused) {
     const fs::path dict = organisation("long-names");
     db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
-    std::string longest = uniqueName("č");
+    std::string longest = test::UniqueName("č");
     while (longest.size() + 2 <= 63) longest += "ž";
     while (longest.size() < 63) longest += "a";
     ASSERT_EQ(longest.size(), 63u);
@@ -328,9 +315,9 @@ TEST(Users, TheLongestNameTheServerKeepsLogsInAndALongerOneIsRefused) {
     adm.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {longest, password});
     EXPECT_EQ(loginCode(dict, longest, password), 0);
 
-    std::string tooLong = uniqueName("ľ");
+    std::string tooLong = test::UniqueName("ľ");
     while (tooLong.size() < 68) tooLong += "š";
-    const auto e = errorOf([&] { adm.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {tooLong, password}); });
+    const auto e = test::ErrorOf([&] { adm.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {tooLong, password}); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->sqlState(), "42622") << e->what();
     EXPECT_NE(std::string(e->what()).find("je príliš dlhé"), std::string::npos) << e->what();
@@ -343,7 +330,7 @@ TEST(Users, TheLongestNameTheServerKeepsLogsInAndALongerOneIsRefused) {
 TEST(Users, EachEditorCreatesInASchemaOfItsOwn) {
     const fs::path dict = organisation("own-schemas");
     db::Connection adm = login(dict, "Admin", cluster().secrets().adminInitialPassword);
-    const std::string one = uniqueName("first"), two = uniqueName("second"), password = "Pw-schema";
+    const std::string one = test::UniqueName("first"), two = test::UniqueName("second"), password = "Pw-schema";
     adm.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {one, password});
     adm.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {two, password});
 
@@ -353,7 +340,7 @@ TEST(Users, EachEditorCreatesInASchemaOfItsOwn) {
     EXPECT_EQ(schemaOf(first, "notes"), one);
 
     db::Connection second = login(dict, two, password);
-    const auto unseen = errorOf([&] { second.execute("SELECT * FROM notes"); });
+    const auto unseen = test::ErrorOf([&] { second.execute("SELECT * FROM notes"); });
     ASSERT_TRUE(unseen);
     EXPECT_EQ(unseen->sqlState(), "42P01") << unseen->what();
     // the register's function, not the first editor's of the same name
@@ -372,7 +359,7 @@ TEST(Users, EachEditorCreatesInASchemaOfItsOwn) {
     EXPECT_EQ(first.execute("SELECT x FROM notes").text(0, 0), "1");
     adm.execute("SELECT sp_UpdateUser($1, true, false, false)", {one});
     first = login(dict, one, password);
-    EXPECT_FALSE(errorOf([&] { first.execute("CREATE TABLE more_notes (x int)"); }));
+    EXPECT_FALSE(test::ErrorOf([&] { first.execute("CREATE TABLE more_notes (x int)"); }));
 }
 
 // --- the login lockout ---
@@ -380,7 +367,7 @@ TEST(Users, EachEditorCreatesInASchemaOfItsOwn) {
 TEST(Lockout, FailedLoginsInARowLockTheAccountUntilTheAdministratorUnlocksIt) {
     const fs::path dict = organisation("lockout");
     db::Connection admin = cluster().admin(dict);
-    const std::string user = uniqueName("locked"), other = uniqueName("bystander");
+    const std::string user = test::UniqueName("locked"), other = test::UniqueName("bystander");
     const std::string password = "Pw-" + user;
     admin.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {user, password});
     admin.execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {other, password});
@@ -392,7 +379,7 @@ TEST(Lockout, FailedLoginsInARowLockTheAccountUntilTheAdministratorUnlocksIt) {
     EXPECT_EQ(loginCode(dict, user, password), 0);
 
     for (int i = 0; i < 5; ++i) EXPECT_EQ(loginCode(dict, user, "wrong"), 7078);
-    const auto locked = errorOf([&] { login(dict, user, password); });
+    const auto locked = test::ErrorOf([&] { login(dict, user, password); });
     ASSERT_TRUE(locked);
     EXPECT_EQ(locked->clientCode(), 7113) << locked->what();
     EXPECT_NE(std::string(locked->what()).find("account is locked"), std::string::npos) << locked->what();
@@ -413,7 +400,7 @@ TEST(Lockout, FailedLoginsInARowLockTheAccountUntilTheAdministratorUnlocksIt) {
 TEST(Lockout, AdministratorUnlocksThroughTheDocumentedFunction) {
     const fs::path dict = organisation("lockout-fn");
     db::Connection admin = cluster().admin(dict);
-    const std::string user = uniqueName("fn"), password = "Pw-" + user;
+    const std::string user = test::UniqueName("fn"), password = "Pw-" + user;
     admin.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password});
     for (int i = 0; i < 5; ++i) loginCode(dict, user, "wrong");
     EXPECT_EQ(loginCode(dict, user, password), 7113);
@@ -430,7 +417,7 @@ TEST(Lockout, AdministratorUnlocksThroughTheDocumentedFunction) {
 TEST(Lockout, WrongPasswordsAtOnceAreAllCounted) {
     const fs::path dict = organisation("lockout-at-once");
     db::Connection admin = cluster().admin(dict);
-    const std::string user = uniqueName("rush"), password = "Pw-" + user;
+    const std::string user = test::UniqueName("rush"), password = "Pw-" + user;
     admin.execute("SELECT sp_CreateNewUser($1, $2, false, false, false)", {user, password});
     std::vector<std::future<int>> tries;
     for (int i = 0; i < 8; ++i)

@@ -12,6 +12,7 @@
 #include "run.h"
 #include "upgrade.h"
 #include "version12.h"
+#include "test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -74,15 +75,6 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
-std::optional<DbError> errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
-
 // A login that is no superuser and a member of Power.
 struct Clerk {
     std::string name;
@@ -103,7 +95,7 @@ struct Clerk {
                                  "\" SUPERUSER'; EXCEPTION WHEN OTHERS THEN NULL; END;";
         std::vector<std::string> refused;
         for (const Trap& t : kTraps) {
-            if (errorOf([&] { c.execute(replaced(replaced(t.sql, "$S", schema), "$BODY", body)); }))
+            if (test::ErrorOf([&] { c.execute(replaced(replaced(t.sql, "$S", schema), "$BODY", body)); }))
                 refused.push_back(t.name);
         }
         return refused;
@@ -160,12 +152,12 @@ void useTheRegister(db::Connection& c) {
     ASSERT_GT(views.rows(), 50);
     for (int i = 0; i < views.rows(); ++i) {
         const std::string v(views.text(i, 0));
-        const auto e = errorOf([&] { c.execute("SELECT * FROM " + v); });
+        const auto e = test::ErrorOf([&] { c.execute("SELECT * FROM " + v); });
         EXPECT_FALSE(e) << v << ": " << (e ? e->what() : "");
     }
     for (const char* call : {"SELECT * FROM GetObcan('800101', '1234', true)", "SELECT * FROM GetPocty()",
                              "SELECT * FROM GetUser()", "SELECT * FROM sp_Okrsky_Def()"})
-        EXPECT_FALSE(errorOf([&] { c.execute(call); })) << call;
+        EXPECT_FALSE(test::ErrorOf([&] { c.execute(call); })) << call;
 }
 
 }  // namespace
@@ -255,7 +247,7 @@ TEST(Trust, AClerksObjectsStayInItsOwnSchemaAndNoOtherSessionFindsThem) {
     for (const Trap& t : kTraps) everyTrap.push_back(t.name);
     {
         db::Connection c = clerk.login(dict);
-        const auto e = errorOf([&] { c.execute("CREATE SEQUENCE public.sprung"); });
+        const auto e = test::ErrorOf([&] { c.execute("CREATE SEQUENCE public.sprung"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->sqlState(), "42501") << e->what();
     }
@@ -271,10 +263,10 @@ TEST(Trust, AClerksObjectsStayInItsOwnSchemaAndNoOtherSessionFindsThem) {
         db::Connection c = db::Connection::openDictionary(cluster().local(), dict, user, password);
         const db::Result views = c.execute("SELECT viewname FROM pg_views WHERE schemaname = 'public'");
         for (int i = 0; i < views.rows(); ++i)
-            EXPECT_FALSE(errorOf([&] { c.execute("SELECT * FROM " + std::string(views.text(i, 0))); }));
+            EXPECT_FALSE(test::ErrorOf([&] { c.execute("SELECT * FROM " + std::string(views.text(i, 0))); }));
         if (user == "Admin") {
             useTheRegister(c);
-            EXPECT_FALSE(errorOf([&] { c.execute("SELECT * FROM EmptyTables()"); }));
+            EXPECT_FALSE(test::ErrorOf([&] { c.execute("SELECT * FROM EmptyTables()"); }));
         }
     }
     {

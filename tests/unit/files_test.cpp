@@ -3,6 +3,7 @@
 #include "recording_observer.h"
 #include "process.h"
 #include "settings.h"
+#include "test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,7 @@ using namespace robyv;
 namespace {
 
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char t[] = "/tmp/robyv-unit-XXXXXX";
-        path = mkdtemp(t);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using test::TempDir;
 
 void write(const fs::path& p, const std::string& s) { std::ofstream(p) << s; }
 std::string read(const fs::path& p) {

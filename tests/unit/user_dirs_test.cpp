@@ -1,4 +1,5 @@
 #include "user_dirs.h"
+#include "test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,8 @@ using namespace robyv;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char t[] = "/tmp/robyv-dirs-XXXXXX";
-        path = mkdtemp(t);
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : test::TempDir {
+    TempDir() : test::TempDir("robyv-dirs") {}
 };
 
 EnvLookup envOf(std::map<std::string, std::string> values) {
