@@ -289,9 +289,12 @@ int psql(const std::vector<std::string>& args) {
     for (const auto& [key, value] : params)
         for (const auto& [k, env] : envNames) {
             if (k != key) continue;
-            // the caller's own server options stay; the search path is ours
+            // the caller's own server options stay; the search path is ours,
+            // public included: the session above has made it trustworthy
             const char* own = key == "options" ? std::getenv(env.c_str()) : nullptr;
-            setenv(env.c_str(), (own && *own ? std::string(own) + " " + value : value).c_str(), 1);
+            const std::string ours =
+                key == "options" ? std::string("-c search_path=") + db::kTrustedSearchPath : value;
+            setenv(env.c_str(), (own && *own ? std::string(own) + " " + ours : ours).c_str(), 1);
         }
     std::vector<std::string> argv{"psql"};
     argv.insert(argv.end(), args.begin() + 2, args.end());

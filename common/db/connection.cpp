@@ -47,11 +47,17 @@ Connection Connection::openDatabase(const Server& server, const std::string& dat
     // Notices (drop ... skipping) are for people at a console, not for the tools.
     PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
     Connection c(std::move(conn), database, user, {});
-    // The administrator's session trusts schema public only once nobody else
-    // can have put anything there.
-    if (user == kAdminUser && database != "postgres" && database != "template1")
-        c.runScript(sql::TrustPublicSchema());
+    if (user == kAdminUser) c.trustPublicSchema();
     return c;
+}
+
+void Connection::trustPublicSchema() {
+    {
+        Transaction t(*this);
+        if (execute(sql::TrustPublicSchemaNeeded()).text(0, 0) == "t") execute(sql::TrustPublicSchema());
+        t.commit();
+    }
+    execute(std::string("SET search_path = ") + kTrustedSearchPath);
 }
 
 Connection Connection::openFolder(const Server& server, const std::string& adminPassword) {

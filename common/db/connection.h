@@ -77,6 +77,11 @@ public:
 
 private:
     Connection(PgConnPtr conn, std::string database, std::string user, std::filesystem::path dictionaryPath);
+    // The administrator's session starts out resolving names in the catalog
+    // alone; schema public joins its path once nobody else can have put
+    // anything there (an object of another role is moved out, the rights
+    // that let others create there are taken back).
+    void trustPublicSchema();
 
     PgConnPtr conn_;
     std::string database_;

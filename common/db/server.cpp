@@ -320,11 +320,10 @@ ConnectionParameters Server::parameters(const std::string& database, const std::
     p.emplace_back("connect_timeout", "10");
     p.emplace_back("client_encoding", "UTF8");
     p.emplace_back("application_name", "robyv");
-    // The administrator's sessions (the tools') resolve names in the
-    // dictionary's own schema and the catalog only, never in a schema that a
-    // user could have put an object in. Public comes first, as the schema the
-    // register is created in; connecting has made it the administrator's alone.
-    if (user == kAdminUser) p.emplace_back("options", "-c search_path=public,pg_catalog");
+    // The administrator's sessions (the tools') resolve names in the catalog
+    // alone until the connection has made schema public trustworthy; never in
+    // a schema that a user could have put an object in.
+    if (user == kAdminUser) p.emplace_back("options", "-c search_path=pg_catalog");
     return p;
 }
 

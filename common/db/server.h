@@ -13,6 +13,10 @@ namespace robyv::db {
 
 // The server's administrator, a superuser: the tools' login.
 inline constexpr const char* kAdminUser = "AdsSys";
+// Where the administrator's sessions resolve names once schema public is
+// trusted: the register's schema (where the creation scripts create), then
+// the catalog. Until then the catalog alone (Server::parameters).
+inline constexpr const char* kTrustedSearchPath = "public,pg_catalog";
 
 using ConnectionParameters = std::vector<std::pair<std::string, std::string>>;
 
