@@ -69,11 +69,13 @@ TestAuthority TestAuthority::make(const fs::path& dir, const std::string& name) 
     return ca;
 }
 
-std::pair<fs::path, fs::path> TestAuthority::serverCertificate(const fs::path& dir, const std::string& dnsName) const {
+std::pair<fs::path, fs::path> TestAuthority::serverCertificate(const fs::path& dir, const std::string& altName) const {
+    const std::string dnsName = altName.substr(altName.find(':') + 1);
+    fs::create_directories(dir);
     const fs::path own = dir / "server.key", csr = dir / "server.csr", crt = dir / "server.crt", ext = dir / "server.ext";
     RunOrThrow({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", own.string(), "-out", csr.string(),
                 "-subj", "/CN=" + dnsName});
-    std::ofstream(ext) << "subjectAltName = DNS:" << dnsName << "\nextendedKeyUsage = serverAuth\n";
+    std::ofstream(ext) << "subjectAltName = " << altName << "\nextendedKeyUsage = serverAuth\n";
     RunOrThrow({"openssl", "x509", "-req", "-in", csr.string(), "-CA", cert.string(), "-CAkey", key.string(),
                 "-CAcreateserial", "-out", crt.string(), "-days", "2", "-extfile", ext.string()});
     fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
@@ -138,9 +140,8 @@ PgServer PgServer::initialise(const fs::path& dir, int port, const std::string& 
     return s;
 }
 
-PgServer PgServer::standbyOf(const PgServer& primary, const fs::path& dir, int port, const std::string& conninfo,
+PgServer PgServer::standbyOf(const PgServer& primary, const fs::path& dir, const std::string& conninfo,
                              const std::vector<std::string>& settings) {
-    (void)primary;
     fs::create_directories(dir / "run");
     fs::create_directories(dir / "data");
     fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::replace);
@@ -149,7 +150,7 @@ PgServer PgServer::standbyOf(const PgServer& primary, const fs::path& dir, int p
     giveToServer(dir / "data");
     const ProcessResult r = RunProcess({bin("pg_basebackup"), "-D", (dir / "data").string(), "-R", "-X", "stream",
                                         "-c", "fast", "-d", conninfo},
-                                       serverAccount());
+                                       serverAccount(), {"HOME=" + dir.string()});
     if (r.exitCode != 0) throw std::runtime_error("pg_basebackup: " + r.output);
     {
         std::ofstream conf(dir / "data" / "postgresql.conf", std::ios::app);
@@ -157,15 +158,31 @@ PgServer PgServer::standbyOf(const PgServer& primary, const fs::path& dir, int p
         for (const auto& l : settings) conf << l << "\n";
         conf << "hot_standby = on\n";
     }
-    PgServer s(dir, port);
+    PgServer s(dir, primary.port());
+    s.socketAt_ = primary.socketDirectory();
     s.start();
     return s;
 }
 
 void PgServer::start() const {
-    const ProcessResult r = RunProcess({bin("pg_ctl"), "start", "-w", "-t", "120", "-s", "-D",
-                                        dataDirectory().string(), "-l", (dir_ / "log").string()},
-                                       serverAccount());
+    const std::vector<std::string> ctl = {bin("pg_ctl"), "start", "-w", "-t", "120", "-s", "-D",
+                                          dataDirectory().string(), "-l", (dir_ / "log").string()};
+    ProcessResult r;
+    if (socketAt_.empty()) {
+        r = RunProcess(ctl, serverAccount());
+    } else {
+        // its own socket folder at the primary's path, seen by its processes alone
+        const auto account = serverAccount();
+        if (!account) throw std::runtime_error("a standby of its own needs root");
+        std::vector<std::string> argv = {"unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
+                                         "mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\"", "sh",
+                                         socketDirectory().string(), socketAt_.string(), "setpriv",
+                                         "--reuid=" + std::to_string(account->uid),
+                                         "--regid=" + std::to_string(account->gid), "--clear-groups"};
+        argv.insert(argv.end(), ctl.begin(), ctl.end());
+        // libpq of its WAL receiver looks for client certificates in HOME
+        r = RunProcess(argv, std::nullopt, {"HOME=" + dir_.string()});
+    }
     if (r.exitCode != 0) throw std::runtime_error("pg_ctl start: " + r.output + readFile(dir_ / "log"));
 }
 
@@ -210,7 +227,7 @@ RemoteServer::RemoteServer() {
     secrets_ = Secrets::load();
 
     ca_ = TestAuthority::make(dir_ / "tls", "robyv-test-ca");
-    const auto [crt, key] = ca_.serverCertificate(dir_ / "tls", "localhost");
+    const auto [crt, key] = ca_.serverCertificate(dir_ / "tls", "DNS:localhost");
     const int port = FreeLoopbackPort();
     const fs::path home = dir_ / "primary";
     std::vector<std::string> conf = RegisterServerSettings(port, home / "run");

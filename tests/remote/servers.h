@@ -22,9 +22,10 @@ struct TestAuthority {
     std::filesystem::path cert;
     std::filesystem::path key;
     static TestAuthority make(const std::filesystem::path& dir, const std::string& name);
-    // A server certificate for one DNS name, signed by this authority: {certificate, key}.
+    // A server certificate for one name ("DNS:localhost", "IP:127.0.0.2"),
+    // signed by this authority, in dir: {certificate, key}.
     std::pair<std::filesystem::path, std::filesystem::path> serverCertificate(const std::filesystem::path& dir,
-                                                                             const std::string& dnsName) const;
+                                                                             const std::string& altName) const;
 };
 
 // One PostgreSQL 15 cluster in dir (data/, run/, log), stopped with its owner.
@@ -33,10 +34,13 @@ public:
     // initdb with the superuser AdsSys, then the settings and the access rules given.
     static PgServer initialise(const std::filesystem::path& dir, int port, const std::string& adminPassword,
                                const std::vector<std::string>& settings, const std::vector<std::string>& hba);
-    // A copy of the running primary by pg_basebackup -R over TLS as the role
-    // `replication`, run as a hot standby with the settings given.
-    static PgServer standbyOf(const PgServer& primary, const std::filesystem::path& dir, int port,
-                              const std::string& replicationConninfo, const std::vector<std::string>& settings);
+    // A hot standby of the running primary, copied by pg_basebackup -R
+    // (conninfo: how it logs in for replication), with the settings given.
+    // It keeps the primary's socket folder and port, as a standby on a machine
+    // of its own does: it runs in a mount namespace in which its own socket
+    // folder stands at the primary's path. So it needs root, as unshare does.
+    static PgServer standbyOf(const PgServer& primary, const std::filesystem::path& dir,
+                              const std::string& conninfo, const std::vector<std::string>& settings);
 
     PgServer(PgServer&&) noexcept;
     PgServer& operator=(PgServer&&) = delete;
@@ -55,6 +59,7 @@ private:
     PgServer(std::filesystem::path dir, int port);
     std::filesystem::path dir_;
     int port_;
+    std::filesystem::path socketAt_;  // a standby's: the primary's socket folder
     bool owner_ = true;
 };
 
