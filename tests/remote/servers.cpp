@@ -3,12 +3,17 @@
 #include "cluster.h"
 #include "process.h"
 
+#include <netinet/in.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <sstream>
 #include <stdexcept>
 
@@ -267,6 +272,71 @@ fs::path RemoteServer::freshFolder(const std::string& name) {
     const fs::path p = dir_ / "cases" / (std::to_string(++folders_) + "-" + name);
     fs::create_directories(p);
     return p;
+}
+
+fs::path Pooler::program() {
+    for (const fs::path p : {"/usr/sbin/pgbouncer", "/usr/bin/pgbouncer", "/usr/local/bin/pgbouncer"}) {
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
+Pooler::Pooler(const fs::path& dir, const std::vector<std::string>& roles, int poolSize)
+    : dir_(dir), port_(FreeLoopbackPort()) {
+    RemoteServer& remote = RemoteServer::instance();
+    fs::create_directories(dir_);
+    giveToServer(dir_);
+    const auto [crt, key] = remote.authority().serverCertificate(dir_ / "tls", "DNS:localhost");
+    {
+        db::Connection c = db::Connection::openFolder(remote.remote(), remote.secrets().adminPassword);
+        std::string users;
+        for (const auto& role : roles) {
+            const db::Result r = c.execute("SELECT rolpassword FROM pg_authid WHERE rolname = $1", {role});
+            if (r.rows() != 1) throw std::runtime_error("no role " + role);
+            users += "\"" + role + "\" \"" + std::string(r.text(0, 0)) + "\"\n";
+        }
+        privateFile(dir_ / "userlist.txt", users);
+        giveToServer(dir_ / "userlist.txt");
+    }
+    std::ofstream(dir_ / "pgbouncer.ini", std::ios::trunc)
+        << "[databases]\n* = host=localhost port=" << remote.port() << "\n"
+        << "[pgbouncer]\n"
+        << "listen_addr = 127.0.0.1\nlisten_port = " << port_ << "\nunix_socket_dir =\n"
+        << "pidfile = " << (dir_ / "pgbouncer.pid").string() << "\n"
+        << "logfile = " << (dir_ / "pgbouncer.log").string() << "\n"
+        << "auth_type = scram-sha-256\nauth_file = " << (dir_ / "userlist.txt").string() << "\n"
+        << "pool_mode = session\nmax_client_conn = 1000\n"
+        << "default_pool_size = " << poolSize << "\nmax_db_connections = " << poolSize << "\n"
+        << "reserve_pool_size = 0\nserver_reset_query = DISCARD ALL\n"
+        << "client_tls_sslmode = require\nclient_tls_cert_file = " << crt.string()
+        << "\nclient_tls_key_file = " << key.string() << "\n"
+        << "server_tls_sslmode = verify-full\nserver_tls_ca_file = " << remote.authority().cert.string() << "\n";
+    giveToServer(dir_ / "pgbouncer.ini");
+    const ProcessResult r = RunProcess({program().string(), "-d", (dir_ / "pgbouncer.ini").string()}, serverAccount());
+    if (r.exitCode != 0) throw std::runtime_error("pgbouncer: " + r.output + readFile(dir_ / "pgbouncer.log"));
+    // the daemon listens a moment after its parent has returned
+    for (int i = 0; i < 200; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port_));
+        const bool up = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        close(fd);
+        if (up) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("pgbouncer does not listen: " + readFile(dir_ / "pgbouncer.log"));
+}
+
+Pooler::~Pooler() {
+    // the daemon that this object started, by the pid it wrote
+    std::ifstream in(dir_ / "pgbouncer.pid");
+    pid_t pid = 0;
+    if (!(in >> pid) || pid <= 0) return;
+    kill(pid, SIGINT);
+    for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 }  // namespace robyv::test

@@ -112,4 +112,24 @@ private:
     int folders_ = 0;
 };
 
+// PgBouncer in session mode in front of a server: clients reach it over TLS
+// (its certificate from the test authority, for localhost), it reaches the
+// server with verify-full. It checks the clients' passwords against the SCRAM
+// verifiers of the roles given (its auth_file, read from pg_authid) and logs
+// in to the server with the client's own SCRAM proof, so it holds no password.
+class Pooler {
+public:
+    // pgbouncer's program; empty when the package is not installed.
+    static std::filesystem::path program();
+    Pooler(const std::filesystem::path& dir, const std::vector<std::string>& roles, int poolSize);
+    ~Pooler();
+    Pooler(const Pooler&) = delete;
+    Pooler& operator=(const Pooler&) = delete;
+    int port() const noexcept { return port_; }
+
+private:
+    std::filesystem::path dir_;
+    int port_;
+};
+
 }  // namespace robyv::test
