@@ -13,7 +13,11 @@
 // sessions' locks of the tables and functions taken out (the procedures' own
 // locks stay), to show what those locks cost; rounds are repeated (--rounds)
 // and the median taken, as other work on the machine disturbs single runs.
-// --profile lists the functions that took the most time of their own.
+// --profile lists the functions that took the most time of their own. At the
+// end pgbench's TPC-B runs on the same cluster with as many clients (scale =
+// clients, at most 30 s), and each size's events per second are printed as a
+// ratio to its transactions per second on a line of their own:
+// "registration / pgbench = 0.NN".
 //
 //   registration_bench [N ...] [--clients C] [--events E] [--seconds S]
 //                      [--compare] [--rounds R] [--profile] [--seed S] [--sql-dir DIR]
@@ -26,6 +30,7 @@
 #include "db/connection.h"
 #include "db/dictionary.h"
 #include "error.h"
+#include "process.h"
 
 #include <algorithm>
 #include <atomic>
@@ -438,6 +443,39 @@ void Print(const Report& r) {
     for (const auto& l : r.profile) std::printf("     %s\n", l.c_str());
 }
 
+// pgbench's TPC-B on the same cluster, with the same clients and time: the
+// yardstick of what this server and machine do for a write of a few rows.
+// Its transactions per second; 0 when pgbench is missing or fails.
+double PgbenchTps(const Options& o) {
+    auto& cluster = robyv::test::TestCluster::instance();
+    const fs::path pgbench = robyv::db::LocalServer::binDirectory() / "pgbench";
+    if (!fs::exists(pgbench)) return 0;
+    const robyv::db::LocalServer server = cluster.local().local();
+    const std::string db = "robyv_pgbench";
+    {
+        Connection folder = Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+        folder.execute("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+        folder.execute("CREATE DATABASE " + db);
+    }
+    // the password through the environment, never the command line
+    const std::vector<std::string> env = {"PGPASSWORD=" + cluster.secrets().adminPassword};
+    const std::vector<std::string> where = {"-h", server.socketDirectory().string(), "-p",
+                                            std::to_string(server.port()), "-U", robyv::db::kAdminUser};
+    std::vector<std::string> init = {pgbench.string(), "-i", "-q", "-s", std::to_string(o.clients)};
+    init.insert(init.end(), where.begin(), where.end());
+    init.push_back(db);
+    if (robyv::RunProcess(init, std::nullopt, env).exitCode != 0) return 0;
+    std::vector<std::string> run = {pgbench.string(), "-c", std::to_string(o.clients), "-j", std::to_string(o.clients),
+                                    "-T", std::to_string(std::min(o.seconds, 30))};
+    run.insert(run.end(), where.begin(), where.end());
+    run.push_back(db);
+    const robyv::ProcessResult r = robyv::RunProcess(run, std::nullopt, env);
+    Connection::openFolder(cluster.local(), cluster.secrets().adminPassword)
+        .execute("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+    const auto at = r.output.find("tps = ");
+    return r.exitCode == 0 && at != std::string::npos ? std::stod(r.output.substr(at + 6)) : 0;
+}
+
 Options Parse(int argc, char** argv) {
     Options o;
     robyv::bench::CommandLine line(argc, argv,
@@ -485,6 +523,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        const double tps = PgbenchTps(o);
         std::printf("\nSummary (%d clients; events/s, median of %d rounds):\n", o.clients, rounds);
         for (size_t i = 0; i < o.sizes.size(); ++i) {
             const auto median = [](std::vector<double> v) { return v.empty() ? 0.0 : Percentile(std::move(v), 0.5); };
@@ -496,6 +535,15 @@ int main(int argc, char** argv) {
                             without > 0 ? 100.0 * (without - with) / without : 0.0);
             }
             std::printf("\n");
+        }
+        if (tps > 0) {
+            std::printf("  pgbench TPC-B, %d clients, scale %d, same cluster: %.0f tps\n", o.clients, o.clients, tps);
+            for (size_t i = 0; i < o.sizes.size(); ++i) {
+                const double with = Percentile(rates[1][i].second, 0.5);
+                std::printf("  %7d persons\nregistration / pgbench = %.2f\n", o.sizes[i], with / tps);
+            }
+        } else {
+            std::printf("  pgbench did not run: no ratio\n");
         }
     } catch (const std::exception& e) {
         std::cerr << "registration_bench: " << e.what() << "\n";

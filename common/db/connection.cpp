@@ -42,7 +42,18 @@ Connection Connection::openDatabase(const Server& server, const std::string& dat
         if (::poll(&p, 1, -1) < 0 && errno != EINTR) break;
         state = PQconnectPoll(conn.get());
     }
-    if (PQstatus(conn.get()) != CONNECTION_OK) ThrowConnectError(conn.get());
+    if (PQstatus(conn.get()) != CONNECTION_OK) {
+        try {
+            ThrowConnectError(conn.get());
+        } catch (const DbError& e) {
+            // A server that answered with its own refusal was reached; else TLS
+            // may be why, which libpq tells only in English words.
+            if (!e.sqlState().empty()) throw;
+            const std::string why = server.tlsProblem();
+            if (why.empty()) throw;
+            throw DbError(e.clientCode(), e.nativeCode(), why + "\n" + e.what(), e.sqlState());
+        }
+    }
     PQsetErrorVerbosity(conn.get(), PQERRORS_DEFAULT);
     // Notices (drop ... skipping) are for people at a console, not for the tools.
     PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);

@@ -73,7 +73,8 @@ int NativeCodeOf(const StatementFailure& f) {
     if (s == "23503") return parentSide(f) ? 5146 : 7076;
     if (s == "23502") return 5147;
     if (s == "23514") return 5148;
-    if (s == "42501") return 5054;
+    // a write where the server allows none (a hot standby): as a missing right
+    if (s == "42501" || s == "25006") return 5054;
     if (s == "42P01") return 2122;
     if (s == "42703") return 2121;
     return 0;

@@ -6,13 +6,17 @@
 #include <libpq-fe.h>
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -337,6 +341,92 @@ std::string Server::describe() const {
     const std::string host = !settings_.host.empty() ? settings_.host : envHost ? envHost : "localhost";
     const std::string port = !settings_.port.empty() ? settings_.port : envPort ? envPort : "5432";
     return "host " + host + " port " + port + " (SSL " + (settings_.sslMode.empty() ? "require" : settings_.sslMode) + ")";
+}
+
+namespace {
+
+struct Socket {
+    int fd;
+    ~Socket() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// What the server at host:port answers to PostgreSQL's SSLRequest: 'S' (it
+// speaks TLS), 'N' (it does not); 0 when it could not be asked.
+char sslAnswer(const std::string& host, const std::string& port) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return 0;
+    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> list(found, freeaddrinfo);
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        const Socket s{socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol)};
+        const int fd = s.fd;
+        if (fd < 0) continue;
+        const timeval wait{10, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) continue;
+        // length 8, request code 1234.5679
+        const unsigned char request[8] = {0, 0, 0, 8, 0x04, 0xd2, 0x16, 0x2f};
+        char answer = 0;
+        if (send(fd, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request) &&
+            recv(fd, &answer, 1, 0) == 1 && (answer == 'S' || answer == 'N'))
+            return answer;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string Server::tlsProblem() const {
+    if (kind_ != ServerKind::Remote) return {};
+    const std::string mode = settings_.sslMode.empty() ? "require" : settings_.sslMode;
+    if (mode != "require" && mode != "verify-ca" && mode != "verify-full") return {};
+    const char* envHost = std::getenv("PGHOST");
+    const char* envPort = std::getenv("PGPORT");
+    const std::string host = !settings_.host.empty() ? settings_.host : envHost && *envHost ? envHost : "localhost";
+    const std::string port = !settings_.port.empty() ? settings_.port : envPort && *envPort ? envPort : "5432";
+    // a socket, or a list of servers: not one answer to give
+    if (host.empty() || host[0] == '/' || host.find(',') != std::string::npos) return {};
+    const std::string where = host + ":" + port;
+    const char answer = sslAnswer(host, port);
+    if (answer == 'N')
+        return "Server " + where + " nepodporuje šifrované spojenie (SSL/TLS); bez šifrovania sa program nepripojí";
+    if (answer != 'S' || mode == "require") return {};
+
+    const char* envRoot = std::getenv("PGSSLROOTCERT");
+    const std::string root = !settings_.sslRootCert.empty() ? settings_.sslRootCert
+                             : envRoot && *envRoot           ? envRoot
+                                                             : "~/.postgresql/root.crt";
+    std::error_code ec;
+    if (root != "system" && root[0] != '~' && !fs::is_regular_file(root, ec))
+        return "Súbor dôveryhodnej certifikačnej autority " + root + " (SSLRootCert v ads.ini) neexistuje";
+    // The certificate once more, without its host name and without a password
+    // (nor one of ~/.pgpass: the file named cannot exist):
+    // a server that gets as far as asking for one has passed the check.
+    ConnectionParameters probe = {{"host", host},           {"port", port},         {"dbname", "postgres"},
+                                  {"user", kAdminUser},     {"sslmode", "verify-ca"}, {"passfile", "/dev/null/none"},
+                                  {"connect_timeout", "10"}, {"application_name", "robyv"}};
+    if (!settings_.sslRootCert.empty()) probe.emplace_back("sslrootcert", settings_.sslRootCert);
+    std::vector<const char*> keys, values;
+    for (const auto& [k, v] : probe) {
+        keys.push_back(k.c_str());
+        values.push_back(v.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(keys.data(), values.data(), 0),
+                                                            PQfinish);
+    const bool passed = conn && (PQstatus(conn.get()) == CONNECTION_OK || PQconnectionNeedsPassword(conn.get()));
+    if (!passed)
+        return "Certifikát servera " + where + " nie je podpísaný certifikačnou autoritou zo súboru " + root +
+               " (SSLRootCert v ads.ini); spojenie by nebolo overené";
+    if (mode == "verify-full")
+        return "Certifikát servera " + where + " nie je vydaný pre meno " + host +
+               " (Host v ads.ini musí byť meno z certifikátu servera)";
+    return {};
 }
 
 }  // namespace robyv::db

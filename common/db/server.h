@@ -83,6 +83,11 @@ public:
                                     const std::string& password) const;
     // How to reach it, for people: socket directory or host and port. No secrets.
     std::string describe() const;
+    // Why a remote server could not be reached over TLS as the settings ask,
+    // in Slovak: it speaks no TLS, or its certificate is not of the trusted
+    // authority, or not for the host name. Empty when TLS is not the cause.
+    // Asks the server anew and sends no password.
+    std::string tlsProblem() const;
 
 private:
     ServerKind kind_;
