@@ -115,51 +115,9 @@ QString StatusTitle(const ProgramVersion& version) {
 
 // ---------------------------------------------------------------------------
 
-void RelayObserver::set(RunObserver* t) {
-    const std::lock_guard lock(m_);
-    target_ = t;
-}
-
-RunObserver* RelayObserver::target() {
-    const std::lock_guard lock(m_);
-    return target_;
-}
-
-void RelayObserver::logAdd(const std::string& line) {
-    if (RunObserver* t = target()) t->logAdd(line);
-}
-void RelayObserver::logReplaceLast(const std::string& line) {
-    if (RunObserver* t = target()) t->logReplaceLast(line);
-}
-void RelayObserver::logAppendLast(const std::string& text) {
-    if (RunObserver* t = target()) t->logAppendLast(text);
-}
-void RelayObserver::logClear() {
-    if (RunObserver* t = target()) t->logClear();
-}
-void RelayObserver::logDetail(const std::string& text) {
-    if (RunObserver* t = target()) t->logDetail(text);
-}
-bool RelayObserver::ask(const std::string& question) {
-    RunObserver* t = target();
-    return t && t->ask(question);
-}
-void RelayObserver::messageBox(BoxKind kind, const std::string& text, const std::string& details) {
-    if (RunObserver* t = target()) t->messageBox(kind, text, details);
-}
-void RelayObserver::progress(const std::string& what, long long done, long long total) {
-    if (RunObserver* t = target()) t->progress(what, done, total);
-}
-
-ToolJobs JobsOf(ReinstallTool& tool, RelayObserver& relay) {
-    return {[&tool, &relay](RunObserver& ui, bool askFirst) {
-                const RelayObserver::Job job(relay, ui);
-                tool.reinstall(askFirst);
-            },
-            [&tool, &relay](RunObserver& ui) {
-                const RelayObserver::Job job(relay, ui);
-                tool.empty();
-            }};
+ToolJobs JobsOf(ReinstallTool& tool) {
+    return {[&tool](RunObserver& ui, bool askFirst) { tool.reinstall(ui, askFirst); },
+            [&tool](RunObserver& ui) { tool.empty(ui); }};
 }
 
 // ---------------------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include <QThread>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,41 +37,8 @@ struct ToolJobs {
 
 class ReinstallTool;
 
-// The runs keep their connections between jobs, while each job of the window
-// reports through its own thread: the relay passes every call on to the job
-// at hand, and drops what comes between jobs (the tool's closing work).
-class RelayObserver : public RunObserver {
-public:
-    // Routes the relay to `target` while it lives.
-    class Job {
-    public:
-        Job(RelayObserver& relay, RunObserver& target) : relay_(relay) { relay_.set(&target); }
-        ~Job() { relay_.set(nullptr); }
-        Job(const Job&) = delete;
-        Job& operator=(const Job&) = delete;
-
-    private:
-        RelayObserver& relay_;
-    };
-
-    void logAdd(const std::string& line) override;
-    void logReplaceLast(const std::string& line) override;
-    void logAppendLast(const std::string& text) override;
-    void logClear() override;
-    void logDetail(const std::string& text) override;
-    bool ask(const std::string& question) override;
-    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
-    void progress(const std::string& what, long long done, long long total) override;
-
-private:
-    void set(RunObserver* target);
-    RunObserver* target();
-    std::mutex m_;
-    RunObserver* target_ = nullptr;
-};
-
-// The window's jobs as runs of the tool, reporting through the relay the tool was made with.
-ToolJobs JobsOf(ReinstallTool& tool, RelayObserver& relay);
+// The window's jobs as runs of the tool, each reporting through its job's observer.
+ToolJobs JobsOf(ReinstallTool& tool);
 
 // The colour of a log line, decided by its text.
 QColor LogLineColour(const std::string& line);

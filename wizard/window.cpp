@@ -176,8 +176,8 @@ void CreationThread::run() {
     emit runEnded();
 }
 
-void CreationThread::rowStarted(std::size_t row) { emit stepStarted(static_cast<int>(row)); }
-void CreationThread::rowFinished(std::size_t row, bool ok) { emit stepFinished(static_cast<int>(row), ok); }
+void CreationThread::stepStarted(std::size_t row) { emit rowStarted(static_cast<int>(row)); }
+void CreationThread::step(std::size_t row, bool ok) { emit rowFinished(static_cast<int>(row), ok); }
 void CreationThread::logAdd(const std::string& line) { emit memoLineAdded(qs(line)); }
 void CreationThread::logReplaceLast(const std::string& line) { emit memoEdited(0, qs(line)); }
 void CreationThread::logAppendLast(const std::string& text) { emit memoEdited(1, qs(text)); }
@@ -376,8 +376,8 @@ void CreatorWindow::next() {
     const CreationTarget target{commandLine_.path,
                                 commandLine_.connectionType == 1 ? ServerKind::Remote : ServerKind::Local};
     thread_ = new CreationThread(creator_, target, *options_.secrets, this);
-    connect(thread_, &CreationThread::stepStarted, this, &CreatorWindow::stepStarted, Qt::QueuedConnection);
-    connect(thread_, &CreationThread::stepFinished, this, &CreatorWindow::stepFinished, Qt::QueuedConnection);
+    connect(thread_, &CreationThread::rowStarted, this, &CreatorWindow::stepStarted, Qt::QueuedConnection);
+    connect(thread_, &CreationThread::rowFinished, this, &CreatorWindow::stepFinished, Qt::QueuedConnection);
     connect(thread_, &CreationThread::memoLineAdded, this, &CreatorWindow::addMemoLine, Qt::QueuedConnection);
     connect(thread_, &CreationThread::memoEdited, this, &CreatorWindow::editMemo, Qt::QueuedConnection);
     connect(thread_, &CreationThread::boxRaised, this, &CreatorWindow::showBox, Qt::BlockingQueuedConnection);

@@ -42,14 +42,14 @@ struct WindowOptions {
 };
 
 // Runs the creation off the user-interface thread and reports through signals.
-class CreationThread : public QThread, private CreationObserver {
+class CreationThread : public QThread, private RunObserver {
     Q_OBJECT
 public:
     CreationThread(CreatorDefinition creator, CreationTarget target, Secrets secrets, QObject* parent);
 
 signals:
-    void stepStarted(int row);
-    void stepFinished(int row, bool ok);
+    void rowStarted(int row);
+    void rowFinished(int row, bool ok);
     void memoLineAdded(const QString& line);
     // 0 replaces the last line, 1 appends to it, 2 clears the memo.
     void memoEdited(int operation, const QString& text);
@@ -63,8 +63,8 @@ protected:
     void run() override;
 
 private:
-    void rowStarted(std::size_t row) override;
-    void rowFinished(std::size_t row, bool ok) override;
+    void stepStarted(std::size_t row) override;
+    void step(std::size_t row, bool ok) override;
     void logAdd(const std::string& line) override;
     void logReplaceLast(const std::string& line) override;
     void logAppendLast(const std::string& text) override;
