@@ -4,12 +4,12 @@
 // program, a popup menu on the log (print, empty the databases). The work
 // itself runs off the window's thread; the window only draws what it reports.
 
+#include "run_thread.h"
 #include "tool_settings.h"
 #include "ui.h"
 
 #include <QColor>
 #include <QMainWindow>
-#include <QThread>
 
 #include <functional>
 #include <string>
@@ -42,39 +42,6 @@ ToolJobs JobsOf(ReinstallTool& tool);
 
 // The colour of a log line, decided by its text.
 QColor LogLineColour(const std::string& line);
-
-// Runs one job off the window's thread; every call of the observer becomes a
-// signal, queued in order, and questions and boxes wait for their answer.
-class JobThread : public QThread, private RunObserver {
-    Q_OBJECT
-public:
-    JobThread(std::function<void(RunObserver&)> job, QObject* parent);
-
-signals:
-    // 0 adds, 1 replaces the last line, 2 appends to it, 3 clears, 4 a detail of the last line.
-    void logEdited(int operation, const QString& text);
-    void progressed(const QString& what, qlonglong done, qlonglong total);
-    // Connected blocking: the job waits for the answer.
-    void boxRaised(int kind, const QString& text, const QString& details);
-    void questionAsked(const QString& question, bool* answer);
-    // The last signal of a job, queued behind its log signals.
-    void jobEnded();
-
-protected:
-    void run() override;
-
-private:
-    void logAdd(const std::string& line) override;
-    void logReplaceLast(const std::string& line) override;
-    void logAppendLast(const std::string& text) override;
-    void logClear() override;
-    void logDetail(const std::string& text) override;
-    bool ask(const std::string& question) override;
-    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
-    void progress(const std::string& what, long long done, long long total) override;
-
-    std::function<void(RunObserver&)> job_;
-};
 
 class ReinstallWindow : public QMainWindow {
     Q_OBJECT
@@ -123,7 +90,7 @@ private:
     void updateControls(bool working);
     void fillDirs();
     void startJob(std::function<void(RunObserver&)> job);
-    void onLogEdited(int operation, const QString& text);
+    void onLogEdited(widgets::LogEdit edit, const QString& text);
     void showBox(int kind, const QString& text, const QString& details);
     void askQuestion(const QString& question, bool* answer);
     void showLogMenu(const QPoint& at);
@@ -139,7 +106,7 @@ private:
     bool working_ = false;
     bool firstShow_ = true;
     bool importEnabled_ = false;
-    JobThread* thread_ = nullptr;
+    widgets::RunThread* thread_ = nullptr;
 
     QComboBox* oldDir_ = nullptr;
     QComboBox* newDir_ = nullptr;
