@@ -250,7 +250,7 @@ int version(const Parsed& p) {
     if (p.positional.size() != 2) return usage("version needs one PATH");
     const db::Server srv = db::Server::fromSettings(p.kind);
     db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, secrets().adminPassword);
-    const db::Version v = c.version();
+    const Version v = c.version();
     std::cout << v.major << "." << v.minor << "\n";
     return kOk;
 }
@@ -261,7 +261,7 @@ int upgradeTo13(const Parsed& p) {
     const db::Server srv = db::Server::fromSettings(p.kind);
     db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, secrets().adminPassword);
     upgrade::UpgradeTo13(c);
-    const db::Version v = c.version();
+    const Version v = c.version();
     std::cout << p.positional[1] << ": " << v.major << "." << v.minor << "\n";
     return kOk;
 }

@@ -34,13 +34,13 @@ bool exists(const std::string& path) {
     return fs::exists(CutAtSemicolon(path), ec);
 }
 
-std::string versionText(const db::Version& v) { return Format("(v%d.%d)", v.major, v.minor); }
+std::string versionText(const Version& v) { return Format("(v%d.%d)", v.major, v.minor); }
 
-std::string versionMismatch(const db::Version& v) {
+std::string versionMismatch(const Version& v) {
     return Format("[Chyba] - nesúhlasí číslo verzie databázy (v%d.%d) !", v.major, v.minor);
 }
 
-bool is(const db::Version& v, const Version& w) { return v.major == w.major && v.minor == w.minor; }
+bool is(const Version& v, const Version& w) { return v == w; }
 
 // Replaces every occurrence of `from` in `text`, ignoring the case of ASCII letters.
 std::string replaceIgnoringCase(const std::string& text, const std::string& from, const std::string& to) {
@@ -297,7 +297,7 @@ bool ReinstallTool::upgradeNewDb(RunObserver& ui) {
 
 bool ReinstallTool::testNewVersion(RunObserver& ui) {
     ui.logAdd("Kontrola čísla verzie DB " + newPath_ + "...");
-    const db::Version v = adsSys_->version();
+    const Version v = adsSys_->version();
     if (is(v, kNewVersion)) {
         ui.logAppendLast(versionText(v) + "...[OK]");
         return true;
@@ -347,7 +347,7 @@ void ReinstallTool::connectOldDb(RunObserver& ui) {
 
 void ReinstallTool::testOldVersion(RunObserver& ui) {
     ui.logAdd("Kontrola čísla verzie DB " + oldPath_ + " ...");
-    db::Version v{0, 0};
+    Version v{0, 0};
     if (old_) {
         try {
             v = old_->version();

@@ -60,7 +60,7 @@ struct RunReport {
 struct DatabaseLook {
     std::string path;
     bool present = false;
-    std::optional<db::Version> version;  // when it could be opened
+    std::optional<Version> version;  // when it could be opened
     std::string problem;                 // why not, for people
 };
 

@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 #include "text.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -481,7 +482,7 @@ int CreatorMain(const CreatorDefinition& creator, int argc, char** argv) {
     const std::vector<std::string> parameters(argv + 1, argv + argc);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(qs(creator.programName));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0.0"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersionText));
     QApplication::setFont(formFont(WindowTextsOf(creator).fontPixels));
     try {
         std::unique_ptr<CreatorWindow> window = OpenCreator(creator, parameters, WindowOptions{});
