@@ -326,11 +326,8 @@ int main(int argc, char** argv) {
         if (cmd == "reinstall") return reinstallRun(*p);
         if (cmd == "empty") return emptyRun(*p);
         return usage("unknown command " + cmd);
-    } catch (const DbError& e) {
-        std::cerr << "robyv: " << AdsErrorText(e.clientCode()) << " " << e.what() << "\n";
-        return kFailed;
     } catch (const std::exception& e) {
-        std::cerr << "robyv: " << e.what() << "\n";
+        std::cerr << "robyv: " << Describe(e).line << "\n";
         return kFailed;
     }
 }

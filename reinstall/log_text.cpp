@@ -15,12 +15,12 @@ std::string Pad(const std::string& text, std::size_t width, bool right) {
 }
 
 std::string ErrorText(const Error& e, RunObserver& ui, bool box) {
-    if (const auto* d = dynamic_cast<const DbError*>(&e)) {
-        ui.logDetail(d->serverText());
-        return AdsErrorText(d->clientCode());
-    }
-    if (box) ui.messageBox(BoxKind::Error, e.what());
-    return e.what();
+    const ErrorDescription d = Describe(e);
+    if (d.fromDatabase)
+        ui.logDetail(d.server);
+    else if (box)
+        ui.messageBox(BoxKind::Error, d.text);
+    return d.text;
 }
 
 namespace {

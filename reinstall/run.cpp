@@ -247,10 +247,8 @@ bool ReinstallTool::copyOldDictionary(const Installation& inst, const std::strin
         return true;
     } catch (const Error& e) {
         ui.logAppendLast("[Chyba]");
-        if (const auto* d = dynamic_cast<const DbError*>(&e))
-            ui.logDetail(d->serverText());
-        else
-            ui.logDetail(e.what());
+        const ErrorDescription d = Describe(e);
+        ui.logDetail(d.fromDatabase ? d.server : d.text);
         return false;
     }
 }
@@ -286,11 +284,10 @@ bool ReinstallTool::upgradeNewDb(RunObserver& ui) {
         UpgradePopulationDatabase(*adsSys_);
         ui.logAppendLast("[OK]");
         return true;
-    } catch (const DbError& e) {
-        ui.logDetail(e.serverText());
-        ui.logAppendLast(AdsErrorText(e.nativeCode()));  // the native number here, as the step has it
     } catch (const Error& e) {
-        ui.logAppendLast(e.what());
+        const ErrorDescription d = Describe(e, ErrorCode::Native);  // the native number here, as the step has it
+        if (d.fromDatabase) ui.logDetail(d.server);
+        ui.logAppendLast(d.text);
     }
     return false;
 }
@@ -475,10 +472,8 @@ std::vector<OrganisationPlan> ReinstallTool::plan(RunObserver& ui) {
                                                               context_.secrets.adminPassword);
             l.version = c.version();
             return std::pair{l, std::optional<db::Connection>(std::move(c))};
-        } catch (const DbError& e) {
-            l.problem = AdsErrorText(e.clientCode()) + " " + e.what();
         } catch (const Error& e) {
-            l.problem = e.what();
+            l.problem = Describe(e).line;
         }
         return std::pair{l, std::optional<db::Connection>()};
     };

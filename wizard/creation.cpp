@@ -12,16 +12,6 @@ namespace {
 
 const std::string kFinishLine = "Kliknutím na tlačidlo \"Dokončiť\" zatvoríte okno sprievodcu.";
 
-// A step's failure as the user reads it: database errors translated by the
-// code the step names, anything else by its own text.
-template <typename CodeOf>
-std::string describe(const std::exception& e, CodeOf codeOf) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return AdsErrorText(codeOf(*db));
-    return e.what();
-}
-int nativeCode(const DbError& e) { return e.nativeCode(); }
-int clientCode(const DbError& e) { return e.clientCode(); }
-
 }  // namespace
 
 const CreatorDefinition& PopulationCreator() {
@@ -79,7 +69,7 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
         db::CreateDictionary(server, file, secrets);
         observer.step(0, true);
     } catch (const Error& e) {
-        return fail(0, e, describe(e, nativeCode));
+        return fail(0, e, Describe(e, ErrorCode::Native).text);
     }
 
     // Row 2: the connection the scripts run on.
@@ -92,7 +82,7 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
                          : db::Connection::openAlias(server, creator.alias, db::kAdminUser, secrets.adminPassword));
         observer.step(1, true);
     } catch (const Error& e) {
-        return fail(1, e, describe(e, clientCode));
+        return fail(1, e, Describe(e).text);
     }
 
     // Rows 3...: one script each, in order; the first failure stops the rest.
@@ -104,7 +94,7 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
             conn->bindLinks();
             observer.step(row, true);
         } catch (const Error& e) {
-            return fail(row, e, describe(e, nativeCode));
+            return fail(row, e, Describe(e, ErrorCode::Native).text);
         }
     }
     for (const auto& line : creator.successLines) observer.logAdd(line);
