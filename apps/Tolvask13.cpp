@@ -25,9 +25,8 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, QStringLiteral("Tolvask13"), QString::fromStdString(e.what()));
         return 1;
     }
-    reinstall::RelayObserver relay;
-    reinstall::ReinstallTool tool({files, reinstall::RObyvIni::read(files.robyvIni()), secrets, {}}, relay);
-    reinstall::ReinstallWindow window(files, reinstall::JobsOf(tool, relay));
+    reinstall::ReinstallTool tool({files, reinstall::RObyvIni::read(files.robyvIni()), secrets, {}});
+    reinstall::ReinstallWindow window(files, reinstall::JobsOf(tool));
     window.show();
     return QApplication::exec();
 }

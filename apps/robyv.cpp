@@ -100,21 +100,15 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, std::string& w
     return p;
 }
 
-class ConsoleObserver : public wizard::CreationObserver {
+// A creation on the console: its rows as numbered lines; a failure's box says
+// what its memo line already said.
+class CreationConsole : public ConsoleObserver {
 public:
-    explicit ConsoleObserver(const wizard::CreatorDefinition& c) : creator_(c) {}
-    void rowStarted(std::size_t) override {}
-    void rowFinished(std::size_t row, bool ok) override {
-        std::cout << "[" << row + 1 << "/" << creator_.rows.size() << "] " << creator_.rows[row].idleCaption
-                  << (ok ? " ... OK" : " ... CHYBA") << std::endl;
+    explicit CreationConsole(const wizard::CreatorDefinition& c) : ConsoleObserver(stdout, stderr, true), creator_(c) {}
+    void step(std::size_t row, bool ok) override {
+        logAdd("[" + std::to_string(row + 1) + "/" + std::to_string(creator_.rows.size()) + "] " +
+               creator_.rows[row].idleCaption + (ok ? " ... OK" : " ... CHYBA"));
     }
-    void logAdd(const std::string& line) override { std::cout << line << std::endl; }
-    void logReplaceLast(const std::string& line) override { logAdd(line); }
-    void logAppendLast(const std::string& text) override { logAdd(text); }
-    void logClear() override {}
-    void logDetail(const std::string& text) override { std::cerr << "server: " << text << std::endl; }
-    bool ask(const std::string&) override { return true; }
-    // the memo line carries the same text
     void messageBox(BoxKind, const std::string&, const std::string&) override {}
 
 private:
@@ -160,7 +154,7 @@ int server(const Parsed& p) {
 
 int create(const Parsed& p, const wizard::CreatorDefinition& creator) {
     if (p.positional.size() != 2) return usage(p.positional[0] + " needs one PATH");
-    ConsoleObserver observer(creator);
+    CreationConsole observer(creator);
     const wizard::CreationTarget target{p.positional[1], p.kind, /*scriptsOnPath=*/true};
     switch (wizard::RunCreation(creator, target, secrets(), observer)) {
     case wizard::Outcome::Created:
@@ -183,11 +177,10 @@ reinstall::RunContext toolContext() {
     const ServerKind kind = settings.connType == 1 ? ServerKind::Remote : ServerKind::Local;
     context.makeCodeLists = [secrets, kind](const std::string& path, RunObserver& ui) {
         // the creation's rows and memo become lines of the run's log
-        struct Relay : wizard::CreationObserver {
+        struct Relay : RunObserver {
             RunObserver& to;
             explicit Relay(RunObserver& t) : to(t) {}
-            void rowStarted(std::size_t) override {}
-            void rowFinished(std::size_t row, bool ok) override {
+            void step(std::size_t row, bool ok) override {
                 to.logAdd(wizard::CodeListCreator().rows[row].idleCaption + (ok ? "...[OK]" : "...[Chyba]"));
             }
             void logAdd(const std::string& l) override { to.logAdd(l); }
@@ -233,22 +226,22 @@ void printPlan(const std::vector<reinstall::OrganisationPlan>& plans) {
 
 int reinstallRun(const Parsed& p) {
     if (p.positional.size() != 1) return usage("reinstall takes no PATH");
-    reinstall::ConsoleObserver console(stdout, stderr, p.yes);
-    reinstall::ReinstallTool tool(toolContext(), console);
+    ConsoleObserver console(stdout, stderr, p.yes);
+    reinstall::ReinstallTool tool(toolContext());
     if (p.dryRun) {
-        printPlan(tool.plan());
+        printPlan(tool.plan(console));
         return kOk;
     }
-    const reinstall::RunReport report = tool.reinstall(/*askFirst=*/true);
+    const reinstall::RunReport report = tool.reinstall(console, /*askFirst=*/true);
     console.flush();
     return report.allCompleted() ? kOk : kFailed;
 }
 
 int emptyRun(const Parsed& p) {
     if (p.positional.size() != 1 || p.dryRun) return usage("empty takes no PATH and no --dry-run");
-    reinstall::ConsoleObserver console(stdout, stderr, p.yes);
-    reinstall::ReinstallTool tool(toolContext(), console);
-    const reinstall::RunReport report = tool.empty();
+    ConsoleObserver console(stdout, stderr, p.yes);
+    reinstall::ReinstallTool tool(toolContext());
+    const reinstall::RunReport report = tool.empty(console);
     console.flush();
     return report.allCompleted() ? kOk : kFailed;
 }
@@ -257,7 +250,7 @@ int version(const Parsed& p) {
     if (p.positional.size() != 2) return usage("version needs one PATH");
     const db::Server srv = db::Server::fromSettings(p.kind);
     db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, secrets().adminPassword);
-    const db::Version v = c.version();
+    const Version v = c.version();
     std::cout << v.major << "." << v.minor << "\n";
     return kOk;
 }
@@ -268,7 +261,7 @@ int upgradeTo13(const Parsed& p) {
     const db::Server srv = db::Server::fromSettings(p.kind);
     db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, secrets().adminPassword);
     upgrade::UpgradeTo13(c);
-    const db::Version v = c.version();
+    const Version v = c.version();
     std::cout << p.positional[1] << ": " << v.major << "." << v.minor << "\n";
     return kOk;
 }
@@ -336,11 +329,8 @@ int main(int argc, char** argv) {
         if (cmd == "reinstall") return reinstallRun(*p);
         if (cmd == "empty") return emptyRun(*p);
         return usage("unknown command " + cmd);
-    } catch (const DbError& e) {
-        std::cerr << "robyv: " << AdsErrorText(e.clientCode()) << " " << e.what() << "\n";
-        return kFailed;
     } catch (const std::exception& e) {
-        std::cerr << "robyv: " << e.what() << "\n";
+        std::cerr << "robyv: " << Describe(e).line << "\n";
         return kFailed;
     }
 }

@@ -1,5 +1,6 @@
 #include "error_text.h"
 
+#include "error.h"
 #include "text.h"
 
 #include <array>
@@ -69,6 +70,19 @@ std::string AdsErrorText(std::int32_t code, const RecordContext* context) {
         if (n == code) return prefix + number;
     }
     return "[Kód: " + number;
+}
+
+ErrorDescription Describe(const std::exception& e, ErrorCode which) {
+    ErrorDescription d;
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) {
+        d.fromDatabase = true;
+        d.text = AdsErrorText(which == ErrorCode::Native ? db->nativeCode() : db->clientCode());
+        d.server = db->serverText();
+        d.line = d.text + " " + db->what();
+    } else {
+        d.text = d.line = e.what();
+    }
+    return d;
 }
 
 }  // namespace robyv

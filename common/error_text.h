@@ -2,6 +2,7 @@
 // Database error numbers as Slovak messages for boxes, memos and log lines.
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -16,5 +17,17 @@ struct RecordContext {
 };
 
 std::string AdsErrorText(std::int32_t code, const RecordContext* context = nullptr);
+
+// Which of a database error's numbers names it for people.
+enum class ErrorCode { Client, Native };
+
+// An error as boxes, logs and consoles show it.
+struct ErrorDescription {
+    bool fromDatabase = false;  // a DbError
+    std::string text;           // a database error's code translated; any other error's own text
+    std::string server;         // the server's words behind a database error (message, detail, context)
+    std::string line;           // one line: the text, and a database error's message after it
+};
+ErrorDescription Describe(const std::exception& e, ErrorCode which = ErrorCode::Client);
 
 }  // namespace robyv

@@ -24,7 +24,7 @@ bool TestConnection(const std::string& path, int connectionType, std::string& me
             db::Server::fromSettings(static_cast<ServerKind>(connectionType)), secrets.adminPassword);
         return c.isOpen();
     } catch (const DbError& e) {
-        message = AdsErrorText(e.clientCode());
+        message = Describe(e).text;
         return false;
     }
 }

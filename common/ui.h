@@ -5,6 +5,7 @@
 // come from a worker thread: an implementation that draws hands them to its
 // own thread, and `ask` and `messageBox` return only once answered.
 
+#include <cstddef>
 #include <string>
 
 namespace robyv {
@@ -39,6 +40,11 @@ public:
 
     // Long work under way: `done` of `total` units of `what` (total 0: unknown).
     virtual void progress(const std::string& /*what*/, long long /*done*/, long long /*total*/) {}
+
+    // A run made of numbered steps (the creators' rows): step `row` begins,
+    // and ends well or not. Observers that show no rows ignore them.
+    virtual void stepStarted(std::size_t /*row*/) {}
+    virtual void step(std::size_t /*row*/, bool /*ok*/) {}
 };
 
 }  // namespace robyv

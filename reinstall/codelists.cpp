@@ -155,7 +155,7 @@ bool CheckCodeListDatabase(CodeListSession& s, const std::string& newDir, const 
 
     s.ui.logAdd("Kontrola verzie databázy StatCis...");
     try {
-        const db::Version v = c.version();
+        const Version v = c.version();
         const Version program = ThisProgram().number;
         if (v.major != program.major || v.minor != program.minor) {
             const std::string text = Format("[Chyba] - nesúhlasí číslo verzie databázy (v%d.%d) !", v.major, v.minor);

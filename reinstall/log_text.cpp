@@ -6,15 +6,6 @@
 
 namespace robyv::reinstall {
 
-LogColour LogColourOf(const std::string& line) {
-    const auto has = [&](const char* s) { return line.find(s) != std::string::npos; };
-    if (has("[OK]")) return LogColour::Blue;
-    if (has("[Kód:") || has("[Chyba") || has("prerušená")) return LogColour::Red;
-    if (has("Testujem")) return LogColour::Green;
-    if (has("Databáza") || has("PREVOD ÚDAJOV:")) return LogColour::Maroon;
-    return LogColour::Black;
-}
-
 std::string Pad(const std::string& text, std::size_t width, bool right) {
     std::size_t chars = 0;
     for (const unsigned char c : text) chars += (c & 0xC0) != 0x80;
@@ -24,12 +15,12 @@ std::string Pad(const std::string& text, std::size_t width, bool right) {
 }
 
 std::string ErrorText(const Error& e, RunObserver& ui, bool box) {
-    if (const auto* d = dynamic_cast<const DbError*>(&e)) {
-        ui.logDetail(d->serverText());
-        return AdsErrorText(d->clientCode());
-    }
-    if (box) ui.messageBox(BoxKind::Error, e.what());
-    return e.what();
+    const ErrorDescription d = Describe(e);
+    if (d.fromDatabase)
+        ui.logDetail(d.server);
+    else if (box)
+        ui.messageBox(BoxKind::Error, d.text);
+    return d.text;
 }
 
 namespace {

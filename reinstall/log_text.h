@@ -2,6 +2,7 @@
 // Pieces of the tool's log lines that every run writes the same way.
 
 #include "error.h"
+#include "log_colour.h"
 #include "ui.h"
 
 #include <chrono>
@@ -9,11 +10,6 @@
 #include <string>
 
 namespace robyv::reinstall {
-
-// The colour a log line is drawn in, decided by its text: the first rule that
-// matches, substrings compared with case.
-enum class LogColour { Blue, Red, Green, Maroon, Black };
-LogColour LogColourOf(const std::string& line);
 
 // A ruler of 88 "=".
 inline const std::string kRuler(88, '=');

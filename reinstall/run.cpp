@@ -34,13 +34,13 @@ bool exists(const std::string& path) {
     return fs::exists(CutAtSemicolon(path), ec);
 }
 
-std::string versionText(const db::Version& v) { return Format("(v%d.%d)", v.major, v.minor); }
+std::string versionText(const Version& v) { return Format("(v%d.%d)", v.major, v.minor); }
 
-std::string versionMismatch(const db::Version& v) {
+std::string versionMismatch(const Version& v) {
     return Format("[Chyba] - nesúhlasí číslo verzie databázy (v%d.%d) !", v.major, v.minor);
 }
 
-bool is(const db::Version& v, const Version& w) { return v.major == w.major && v.minor == w.minor; }
+bool is(const Version& v, const Version& w) { return v == w; }
 
 // Replaces every occurrence of `from` in `text`, ignoring the case of ASCII letters.
 std::string replaceIgnoringCase(const std::string& text, const std::string& from, const std::string& to) {
@@ -82,11 +82,14 @@ struct ReinstallTool::Installation {
     std::vector<Organisation> organisations;
 };
 
-ReinstallTool::ReinstallTool(RunContext context, RunObserver& ui) : context_(std::move(context)), ui_(ui) {
+ReinstallTool::ReinstallTool(RunContext context) : context_(std::move(context)) {}
+
+// The code-list alias of ads.ini, written by every run that writes.
+void ReinstallTool::writeCodeListAlias(RunObserver& ui) const {
     try {
         WriteCodeListAlias(context_.files.adsIni(), context_.settings.dataPath);
     } catch (const Error& e) {
-        ui_.logDetail(e.what());  // only programs that open by alias miss it
+        ui.logDetail(e.what());  // only programs that open by alias miss it
     }
 }
 
@@ -104,10 +107,10 @@ db::Server ReinstallTool::server() const {
 
 // The settings are usable and the organisations known; otherwise a box says why
 // and no run starts.
-bool ReinstallTool::prepare(Installation& inst) {
+bool ReinstallTool::prepare(Installation& inst, RunObserver& ui) {
     const DirsCheck dirs = CheckDirs(context_.settings);
     if (!dirs.usable) {
-        ui_.messageBox(BoxKind::Warning, dirs.warning);
+        ui.messageBox(BoxKind::Warning, dirs.warning);
         return false;
     }
     inst.dataPath = WithSeparator(context_.settings.dataPath);
@@ -116,37 +119,38 @@ bool ReinstallTool::prepare(Installation& inst) {
     try {
         inst.organisations = ReadOrganisations(inst.dataPath, inst.oldDir);
     } catch (const Error& e) {
-        ui_.messageBox(BoxKind::Error, e.what());
+        ui.messageBox(BoxKind::Error, e.what());
         return false;
     }
     return true;
 }
 
-RunReport ReinstallTool::reinstall(bool askFirst) {
+RunReport ReinstallTool::reinstall(RunObserver& ui, bool askFirst) {
     RunReport report;
     Installation inst;
-    if (!prepare(inst)) return report;
-    if (askFirst && !ui_.ask("Spustiť prevod údajov ?")) return report;
+    writeCodeListAlias(ui);
+    if (!prepare(inst, ui)) return report;
+    if (askFirst && !ui.ask("Spustiť prevod údajov ?")) return report;
     report.started = true;
 
-    ui_.logClear();
+    ui.logClear();
     const auto start = Clock::now();
-    ui_.logAdd(kRuler);
-    ui_.logAdd("REINŠTALÁCIA ÚDAJOV zo dňa : " + DateText(start) + " " + TimeText(start));
-    ui_.logAdd("Vstupný adresár dazabázy   : " + inst.oldDir);
-    ui_.logAdd("Výstupný adresár databázy  : " + inst.newDir);
-    ui_.logAdd(kRuler);
+    ui.logAdd(kRuler);
+    ui.logAdd("REINŠTALÁCIA ÚDAJOV zo dňa : " + DateText(start) + " " + TimeText(start));
+    ui.logAdd("Vstupný adresár dazabázy   : " + inst.oldDir);
+    ui.logAdd("Výstupný adresár databázy  : " + inst.newDir);
+    ui.logAdd(kRuler);
     try {
-        if (logIn(inst)) {
+        if (logIn(inst, ui)) {
             for (const Organisation& org : inst.organisations) {
-                ui_.logAdd(kRuler);
-                ui_.logAdd("ORGANIZÁCIA : [" + org.code + "] " + org.name);
-                ui_.logAdd(kRuler);
+                ui.logAdd(kRuler);
+                ui.logAdd("ORGANIZÁCIA : [" + org.code + "] " + org.name);
+                ui.logAdd(kRuler);
                 bool completed = false;
                 try {
-                    completed = reinstallOrganisation(inst, org);
+                    completed = reinstallOrganisation(inst, org, ui);
                 } catch (const std::exception& e) {
-                    ui_.logDetail(e.what());  // the organisation ends here; the next one follows
+                    ui.logDetail(e.what());  // the organisation ends here; the next one follows
                 }
                 report.organisations.push_back({org, completed});
                 enableTriggers();
@@ -155,21 +159,21 @@ RunReport ReinstallTool::reinstall(bool askFirst) {
             for (const Organisation& org : inst.organisations) report.organisations.push_back({org, false});
         }
     } catch (const std::exception& e) {
-        ui_.logDetail(e.what());
+        ui.logDetail(e.what());
     }
     // Organisations that an error kept from their turn did not complete.
     for (std::size_t i = report.organisations.size(); i < inst.organisations.size(); ++i)
         report.organisations.push_back({inst.organisations[i], false});
 
     const auto end = Clock::now();
-    ui_.logAdd(kRuler);
-    ui_.logAdd("REINŠTALÁCIA UKONČENÁ : " + DateText(end) + " " + TimeText(end) + " (" + DurationText(end - start) +
+    ui.logAdd(kRuler);
+    ui.logAdd("REINŠTALÁCIA UKONČENÁ : " + DateText(end) + " " + TimeText(end) + " (" + DurationText(end - start) +
                ")");
-    ui_.logAdd(kRuler);
+    ui.logAdd(kRuler);
     return report;
 }
 
-bool ReinstallTool::logIn(const Installation& inst) {
+bool ReinstallTool::logIn(const Installation& inst, RunObserver& ui) {
     bool result = true;
     try {
         adsSys_.reset();
@@ -177,144 +181,141 @@ bool ReinstallTool::logIn(const Installation& inst) {
         connectionTestPassed_ =
             TestConnection(context_.settings.dataPath, context_.settings.connType, message, context_.secrets);
         if (connectionTestPassed_) {
-            CodeListSession session{ui_, context_.files, server(), context_.secrets.adminPassword, adsSys_, tables_};
+            CodeListSession session{ui, context_.files, server(), context_.secrets.adminPassword, adsSys_, tables_};
             const int connType = context_.settings.connType;
             const CodeListMaker make = context_.makeCodeLists;
             result = CheckCodeListDatabase(session, inst.newDir, [&](const std::string& path) {
                 if (make)
-                    make(path, ui_);
+                    make(path, ui);
                 else
-                    StartCodeListCreator(CodeListCreatorProgram(), path, connType, ui_);
+                    StartCodeListCreator(CodeListCreatorProgram(), path, connType, ui);
             });
             if (result) result = FillEmptyCodeLists(session, result);
         } else {
-            ui_.logAdd(Trim(message).empty() ? "[Chyba]...Nepodarilo sa nadviazať spojenie s databázou !" : message);
+            ui.logAdd(Trim(message).empty() ? "[Chyba]...Nepodarilo sa nadviazať spojenie s databázou !" : message);
         }
     } catch (const std::exception& e) {
-        ui_.logDetail(e.what());  // the run goes on with what was decided so far
+        ui.logDetail(e.what());  // the run goes on with what was decided so far
     }
     return result;
 }
 
-bool ReinstallTool::reinstallOrganisation(const Installation& inst, const Organisation& org) {
-    bool pokr = copyOldDictionary(inst, org.code);
-    if (pokr) pokr = connectNewDb(inst, org.code);
-    if (pokr) pokr = upgradeNewDb();
-    if (pokr) pokr = testNewVersion();
-    if (pokr) pokr = testAdsTables();
+bool ReinstallTool::reinstallOrganisation(const Installation& inst, const Organisation& org, RunObserver& ui) {
+    bool pokr = copyOldDictionary(inst, org.code, ui);
+    if (pokr) pokr = connectNewDb(inst, org.code, ui);
+    if (pokr) pokr = upgradeNewDb(ui);
+    if (pokr) pokr = testNewVersion(ui);
+    if (pokr) pokr = testAdsTables(ui);
     if (pokr) {
-        testOldDbFile();
-        connectOldDb();
-        testOldVersion();
+        testOldDbFile(ui);
+        connectOldDb(ui);
+        testOldVersion(ui);
     }
     const SourceConnection source = [this]() -> db::Connection& { return oldConnection(); };
-    if (pokr) pokr = ReindexOldTables(source, ui_);
+    if (pokr) pokr = ReindexOldTables(source, ui);
     if (pokr)
-        pokr = TransferTables(*adsSys_, source, ui_, [&] {
+        pokr = TransferTables(*adsSys_, source, ui, [&] {
             try {
                 WritePopulationAlias(context_.files.adsIni(), inst.dataPath, org.code);
             } catch (const Error& e) {
-                ui_.logDetail(e.what());
+                ui.logDetail(e.what());
             }
         });
     return pokr;
 }
 
-bool ReinstallTool::copyOldDictionary(const Installation& inst, const std::string& code) {
+bool ReinstallTool::copyOldDictionary(const Installation& inst, const std::string& code, RunObserver& ui) {
     const std::string oldDir = inst.oldDir + code + "/", newDir = inst.newDir + code + "/";
     const std::string oldFile = oldDir + kDictionaryFile, newFile = newDir + kDictionaryFile;
     if (exists(newFile)) return true;
     if (!exists(oldFile)) {
-        ui_.logAdd("Databáza " + oldFile + " nenájdená ! Reinštalácia prerušená.");
+        ui.logAdd("Databáza " + oldFile + " nenájdená ! Reinštalácia prerušená.");
         return false;
     }
     std::error_code ec;
     fs::create_directories(newDir, ec);
     if (ec) {
-        ui_.logAdd("Adresár " + newFile + " neexistuje ! Reinštalácia prerušená.");
+        ui.logAdd("Adresár " + newFile + " neexistuje ! Reinštalácia prerušená.");
         return false;
     }
     // The dictionary is copied by the server: structure, logic, link and
     // rights, without rows. There are no companion files to copy.
-    ui_.logAdd("Kopírujem " + oldDir + kDictionaryFile + " do " + newDir + "...");
+    ui.logAdd("Kopírujem " + oldDir + kDictionaryFile + " do " + newDir + "...");
     try {
         db::CopyDictionary(server(), oldFile, newFile, context_.secrets);
-        ui_.logAppendLast("[OK]");
+        ui.logAppendLast("[OK]");
         return true;
     } catch (const Error& e) {
-        ui_.logAppendLast("[Chyba]");
-        if (const auto* d = dynamic_cast<const DbError*>(&e))
-            ui_.logDetail(d->serverText());
-        else
-            ui_.logDetail(e.what());
+        ui.logAppendLast("[Chyba]");
+        const ErrorDescription d = Describe(e);
+        ui.logDetail(d.fromDatabase ? d.server : d.text);
         return false;
     }
 }
 
-bool ReinstallTool::connectNewDb(const Installation& inst, const std::string& code) {
+bool ReinstallTool::connectNewDb(const Installation& inst, const std::string& code, RunObserver& ui) {
     const std::string path = inst.newDir + code + "/" + kDictionaryFile;
     try {
         WritePopulationAlias(context_.files.adsIni(), inst.dataPath, code);
     } catch (const Error& e) {
-        ui_.logDetail(e.what());
+        ui.logDetail(e.what());
     }
     adsSys_.reset();
     newPath_ = path;
-    ui_.logAdd("Pripájam databázu " + path + "...");
+    ui.logAdd("Pripájam databázu " + path + "...");
     try {
         adsSys_.emplace(db::Connection::openDictionary(server(), CutAtSemicolon(path), db::kAdminUser,
                                                        context_.secrets.adminPassword));
         // its link to the code lists now names the new version's StatCis.add
         adsSys_->bindLinks();
-        ui_.logAppendLast("[OK]");
+        ui.logAppendLast("[OK]");
         return true;
     } catch (const Error& e) {
         adsSys_.reset();
-        ui_.logAppendLast(ErrorText(e, ui_, true));
+        ui.logAppendLast(ErrorText(e, ui, true));
         return false;
     }
 }
 
-bool ReinstallTool::upgradeNewDb() {
+bool ReinstallTool::upgradeNewDb(RunObserver& ui) {
     if (!is(adsSys_->version(), kOldVersion)) return true;
-    ui_.logAdd(Format("Zmena štruktúry a verzie databázy RObyv na v%d.%d...", kNewVersion.major, kNewVersion.minor));
+    ui.logAdd(Format("Zmena štruktúry a verzie databázy RObyv na v%d.%d...", kNewVersion.major, kNewVersion.minor));
     try {
         UpgradePopulationDatabase(*adsSys_);
-        ui_.logAppendLast("[OK]");
+        ui.logAppendLast("[OK]");
         return true;
-    } catch (const DbError& e) {
-        ui_.logDetail(e.serverText());
-        ui_.logAppendLast(AdsErrorText(e.nativeCode()));  // the native number here, as the step has it
     } catch (const Error& e) {
-        ui_.logAppendLast(e.what());
+        const ErrorDescription d = Describe(e, ErrorCode::Native);  // the native number here, as the step has it
+        if (d.fromDatabase) ui.logDetail(d.server);
+        ui.logAppendLast(d.text);
     }
     return false;
 }
 
-bool ReinstallTool::testNewVersion() {
-    ui_.logAdd("Kontrola čísla verzie DB " + newPath_ + "...");
-    const db::Version v = adsSys_->version();
+bool ReinstallTool::testNewVersion(RunObserver& ui) {
+    ui.logAdd("Kontrola čísla verzie DB " + newPath_ + "...");
+    const Version v = adsSys_->version();
     if (is(v, kNewVersion)) {
-        ui_.logAppendLast(versionText(v) + "...[OK]");
+        ui.logAppendLast(versionText(v) + "...[OK]");
         return true;
     }
-    ui_.logAppendLast(versionMismatch(v));
+    ui.logAppendLast(versionMismatch(v));
     return false;
 }
 
-bool ReinstallTool::testAdsTables() {
+bool ReinstallTool::testAdsTables(RunObserver& ui) {
     if (!adsSys_) return false;
-    ui_.logAdd("Kontrola tabuľky Osoby...");
+    ui.logAdd("Kontrola tabuľky Osoby...");
     try {
         db::Table osoby(*adsSys_, "Osoby");
         if (osoby.hasRecords()) {
-            ui_.logAppendLast("Reinštalácia prerušená, tabuľka Osoby.adt nie je prázdna !");
+            ui.logAppendLast("Reinštalácia prerušená, tabuľka Osoby.adt nie je prázdna !");
             return false;
         }
-        ui_.logAppendLast("[OK]");
+        ui.logAppendLast("[OK]");
         return true;
     } catch (const Error& e) {
-        ui_.logAppendLast(ErrorText(e, ui_, true));
+        ui.logAppendLast(ErrorText(e, ui, true));
         return false;
     }
 }
@@ -323,35 +324,35 @@ std::string ReinstallTool::oldPathOfNew() const {
     return replaceIgnoringCase(newPath_, VersionDirName(kNewVersion) + "/", VersionDirName(kOldVersion) + "/");
 }
 
-void ReinstallTool::testOldDbFile() {
-    ui_.logAdd("Kontrola existencie predchádzajúcej verzie DB...");
+void ReinstallTool::testOldDbFile(RunObserver& ui) {
+    ui.logAdd("Kontrola existencie predchádzajúcej verzie DB...");
     oldPath_ = oldPathOfNew();
-    ui_.logAppendLast(exists(oldPath_) ? "[OK]" : "[Chyba] - súbor " + oldPath_ + " nenájdený");
+    ui.logAppendLast(exists(oldPath_) ? "[OK]" : "[Chyba] - súbor " + oldPath_ + " nenájdený");
 }
 
-void ReinstallTool::connectOldDb() {
+void ReinstallTool::connectOldDb(RunObserver& ui) {
     oldPath_ = oldPathOfNew();
     old_.reset();
-    ui_.logAdd("Pripájam databázu " + oldPath_ + " ... ");
+    ui.logAdd("Pripájam databázu " + oldPath_ + " ... ");
     try {
         oldConnection();
-        ui_.logAppendLast("[OK]");
+        ui.logAppendLast("[OK]");
     } catch (const Error& e) {
-        ui_.logAppendLast(ErrorText(e, ui_, false));
+        ui.logAppendLast(ErrorText(e, ui, false));
     }
 }
 
-void ReinstallTool::testOldVersion() {
-    ui_.logAdd("Kontrola čísla verzie DB " + oldPath_ + " ...");
-    db::Version v{0, 0};
+void ReinstallTool::testOldVersion(RunObserver& ui) {
+    ui.logAdd("Kontrola čísla verzie DB " + oldPath_ + " ...");
+    Version v{0, 0};
     if (old_) {
         try {
             v = old_->version();
         } catch (const DbError& e) {
-            ui_.logDetail(e.serverText());
+            ui.logDetail(e.serverText());
         }
     }
-    ui_.logAppendLast(is(v, kOldVersion) ? versionText(v) + "...[OK]" : versionMismatch(v));
+    ui.logAppendLast(is(v, kOldVersion) ? versionText(v) + "...[OK]" : versionMismatch(v));
 }
 
 db::Connection& ReinstallTool::oldConnection() {
@@ -367,48 +368,49 @@ void ReinstallTool::enableTriggers() {
 
 // ---------------------------------------------------------------- emptying
 
-RunReport ReinstallTool::empty() {
+RunReport ReinstallTool::empty(RunObserver& ui) {
     RunReport report;
     Installation inst;
+    writeCodeListAlias(ui);
     const VersionInfo installed = VersionInfo::read(InstallationDirs(context_.settings.dataPath).versionInfoFile());
     if (const std::string refusal = EmptyingRefusal(installed, ThisProgram()); !refusal.empty()) {
-        ui_.messageBox(BoxKind::Warning, refusal);
+        ui.messageBox(BoxKind::Warning, refusal);
         return report;
     }
-    if (!prepare(inst)) return report;
-    if (!ui_.ask("Vymazať údaje z tabuliek a tým sprístupniť prevod údajov ?")) return report;
+    if (!prepare(inst, ui)) return report;
+    if (!ui.ask("Vymazať údaje z tabuliek a tým sprístupniť prevod údajov ?")) return report;
     report.started = true;
 
-    ui_.logClear();
+    ui.logClear();
     const auto start = Clock::now();
-    ui_.logAdd(kRuler);
-    ui_.logAdd("VYMAZANIE ÚDAJOV zo dňa : " + DateText(start) + " " + TimeText(start));
-    ui_.logAdd("Adresár databázy        : " + inst.newDir);
+    ui.logAdd(kRuler);
+    ui.logAdd("VYMAZANIE ÚDAJOV zo dňa : " + DateText(start) + " " + TimeText(start));
+    ui.logAdd("Adresár databázy        : " + inst.newDir);
     try {
         for (const Organisation& org : inst.organisations) {
-            ui_.logAdd(kRuler);
-            ui_.logAdd("ORGANIZÁCIA : [" + org.code + "] " + org.name);
-            ui_.logAdd(kRuler);
-            bool flag = connectNewDb(inst, org.code);
-            if (flag) flag = testNewVersion();
-            if (flag) emptyDatabase();
+            ui.logAdd(kRuler);
+            ui.logAdd("ORGANIZÁCIA : [" + org.code + "] " + org.name);
+            ui.logAdd(kRuler);
+            bool flag = connectNewDb(inst, org.code, ui);
+            if (flag) flag = testNewVersion(ui);
+            if (flag) emptyDatabase(ui);
             report.organisations.push_back({org, flag});
         }
     } catch (const std::exception& e) {
-        ui_.logDetail(e.what());  // ends the emptying; the closing lines follow
+        ui.logDetail(e.what());  // ends the emptying; the closing lines follow
     }
     for (std::size_t i = report.organisations.size(); i < inst.organisations.size(); ++i)
         report.organisations.push_back({inst.organisations[i], false});
 
     const auto end = Clock::now();
-    ui_.logAdd(kRuler);
-    ui_.logAdd("VYMAZANIE ÚDAJOV UKONČENÉ : " + DateText(end) + " " + TimeText(end) + " (" +
+    ui.logAdd(kRuler);
+    ui.logAdd("VYMAZANIE ÚDAJOV UKONČENÉ : " + DateText(end) + " " + TimeText(end) + " (" +
                DurationText(end - start) + ")");
-    ui_.logAdd(kRuler);
+    ui.logAdd(kRuler);
     return report;
 }
 
-void ReinstallTool::emptyDatabase() {
+void ReinstallTool::emptyDatabase(RunObserver& ui) {
     const auto reconnect = [&] {
         const fs::path path = adsSys_->dictionaryPath();
         adsSys_.reset();
@@ -420,29 +422,29 @@ void ReinstallTool::emptyDatabase() {
         try {
             adsSys_->disableTriggers();
         } catch (const DbError& e) {
-            ui_.logDetail(e.serverText());
+            ui.logDetail(e.serverText());
         }
         for (const char* name : kEmptyingTables) {
-            ui_.logAdd(std::string("Kontrola tabuľky: (") + name + ")...");
+            ui.logAdd(std::string("Kontrola tabuľky: (") + name + ")...");
             try {
                 std::string file;
                 {
                     db::Table table(*adsSys_, name, /*exclusive=*/true);
                     table.pack();
                     if (!table.hasRecords()) {
-                        ui_.logAppendLast("tabuľka je prázdna.");
+                        ui.logAppendLast("tabuľka je prázdna.");
                         continue;
                     }
                     file = table.fullFileName();
                 }
-                ui_.logReplaceLast("Mažem údaje v tabuľke: " + file + "...");
+                ui.logReplaceLast("Mažem údaje v tabuľke: " + file + "...");
                 adsSys_->execute(std::string("DELETE FROM ") + adsSys_->quoteIdentifier(AsciiLower(name)));
                 reconnect();
                 db::Table table(*adsSys_, name, /*exclusive=*/true);
                 table.pack();
-                ui_.logAppendLast("[OK]");
+                ui.logAppendLast("[OK]");
             } catch (const Error& e) {
-                ui_.logAppendLast(ErrorText(e, ui_, true));
+                ui.logAppendLast(ErrorText(e, ui, true));
             }
         }
     } catch (...) {
@@ -456,10 +458,10 @@ void ReinstallTool::emptyDatabase() {
 
 // ---------------------------------------------------------------- dry run
 
-std::vector<OrganisationPlan> ReinstallTool::plan() {
+std::vector<OrganisationPlan> ReinstallTool::plan(RunObserver& ui) {
     std::vector<OrganisationPlan> plans;
     Installation inst;
-    if (!prepare(inst)) return plans;
+    if (!prepare(inst, ui)) return plans;
     const auto look = [&](const std::string& path) {
         DatabaseLook l;
         l.path = path;
@@ -470,10 +472,8 @@ std::vector<OrganisationPlan> ReinstallTool::plan() {
                                                               context_.secrets.adminPassword);
             l.version = c.version();
             return std::pair{l, std::optional<db::Connection>(std::move(c))};
-        } catch (const DbError& e) {
-            l.problem = AdsErrorText(e.clientCode()) + " " + e.what();
         } catch (const Error& e) {
-            l.problem = e.what();
+            l.problem = Describe(e).line;
         }
         return std::pair{l, std::optional<db::Connection>()};
     };

@@ -60,7 +60,7 @@ struct RunReport {
 struct DatabaseLook {
     std::string path;
     bool present = false;
-    std::optional<db::Version> version;  // when it could be opened
+    std::optional<Version> version;  // when it could be opened
     std::string problem;                 // why not, for people
 };
 
@@ -74,22 +74,21 @@ struct OrganisationPlan {
 };
 
 // The tool's runs on one installation; holds the two connections between
-// steps, as the data module of the tool does.
+// steps. Each run reports through the observer it is given.
 class ReinstallTool {
 public:
-    // Writes the code-list alias of ads.ini, as every start of the tool does.
-    ReinstallTool(RunContext context, RunObserver& ui);
+    explicit ReinstallTool(RunContext context);
     // Switches the last new database's triggers on again.
     ~ReinstallTool();
     ReinstallTool(const ReinstallTool&) = delete;
     ReinstallTool& operator=(const ReinstallTool&) = delete;
 
     // The reinstallation; `askFirst` asks "Spustiť prevod údajov ?" first.
-    RunReport reinstall(bool askFirst);
+    RunReport reinstall(RunObserver& ui, bool askFirst);
     // The emptying of every organisation's new database.
-    RunReport empty();
+    RunReport empty(RunObserver& ui);
     // What the reinstallation would do for each organisation, writing nothing.
-    std::vector<OrganisationPlan> plan();
+    std::vector<OrganisationPlan> plan(RunObserver& ui);
 
     // Whether the last log-in's connection test passed (the window's import
     // button follows it).
@@ -97,25 +96,25 @@ public:
 
 private:
     struct Installation;
-    bool prepare(Installation& inst);
-    bool logIn(const Installation& inst);
-    bool reinstallOrganisation(const Installation& inst, const Organisation& org);
-    bool copyOldDictionary(const Installation& inst, const std::string& code);
-    bool connectNewDb(const Installation& inst, const std::string& code);
-    bool upgradeNewDb();
-    bool testNewVersion();
-    bool testAdsTables();
-    void testOldDbFile();
-    void connectOldDb();
-    void testOldVersion();
+    void writeCodeListAlias(RunObserver& ui) const;
+    bool prepare(Installation& inst, RunObserver& ui);
+    bool logIn(const Installation& inst, RunObserver& ui);
+    bool reinstallOrganisation(const Installation& inst, const Organisation& org, RunObserver& ui);
+    bool copyOldDictionary(const Installation& inst, const std::string& code, RunObserver& ui);
+    bool connectNewDb(const Installation& inst, const std::string& code, RunObserver& ui);
+    bool upgradeNewDb(RunObserver& ui);
+    bool testNewVersion(RunObserver& ui);
+    bool testAdsTables(RunObserver& ui);
+    void testOldDbFile(RunObserver& ui);
+    void connectOldDb(RunObserver& ui);
+    void testOldVersion(RunObserver& ui);
     db::Connection& oldConnection();
     void enableTriggers();
-    void emptyDatabase();
+    void emptyDatabase(RunObserver& ui);
     std::string oldPathOfNew() const;
     db::Server server() const;
 
     RunContext context_;
-    RunObserver& ui_;
     std::optional<db::Connection> adsSys_;  // the new database (during log-in: the code lists)
     std::optional<db::Connection> old_;     // the old database
     std::string newPath_;                   // the new database's path as connected

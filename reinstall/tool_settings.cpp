@@ -16,19 +16,8 @@ namespace fs = std::filesystem;
 
 namespace robyv::reinstall {
 
-#ifndef ROBYV_VERSION_TEXT
-#define ROBYV_VERSION_TEXT "1.3.0.0"
-#endif
-#ifndef ROBYV_BUILD_DATE
-#define ROBYV_BUILD_DATE "01.01.2026"
-#endif
-
 const ProgramVersion& ThisProgram() {
-    static const ProgramVersion v = [] {
-        ProgramVersion p{{}, ROBYV_VERSION_TEXT, ROBYV_BUILD_DATE};
-        std::sscanf(p.text.c_str(), "%d.%d", &p.number.major, &p.number.minor);
-        return p;
-    }();
+    static const ProgramVersion v{kProgramVersion, kProgramVersionText, kProgramBuildDate};
     return v;
 }
 

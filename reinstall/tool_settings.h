@@ -4,17 +4,13 @@
 // versioninfo.inf of the installed databases, the window-position file, the
 // saved log and the code-list CSV files. No widgets here.
 
+#include "version.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace robyv::reinstall {
-
-struct Version {
-    int major = 0;
-    int minor = 0;
-    friend bool operator==(const Version&, const Version&) = default;
-};
 
 // The databases the tool moves from and to.
 inline constexpr Version kOldVersion{1, 2};

@@ -5,9 +5,6 @@
 
 namespace robyv::upgrade {
 
-inline constexpr db::Version kFromVersion{1, 2};
-inline constexpr db::Version kToVersion{1, 3};
-
 // Runs the upgrade script on the connected population dictionary in one
 // transaction: afterwards its structure, server logic, rights and version are
 // those of a created 1.3 database, and the rows it held are kept. A database

@@ -12,16 +12,6 @@ namespace {
 
 const std::string kFinishLine = "Kliknutím na tlačidlo \"Dokončiť\" zatvoríte okno sprievodcu.";
 
-// A step's failure as the user reads it: database errors translated by the
-// code the step names, anything else by its own text.
-template <typename CodeOf>
-std::string describe(const std::exception& e, CodeOf codeOf) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return AdsErrorText(codeOf(*db));
-    return e.what();
-}
-int nativeCode(const DbError& e) { return e.nativeCode(); }
-int clientCode(const DbError& e) { return e.clientCode(); }
-
 }  // namespace
 
 const CreatorDefinition& PopulationCreator() {
@@ -58,7 +48,7 @@ const CreatorDefinition& CodeListCreator() {
 }
 
 Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& target, const Secrets& secrets,
-                    CreationObserver& observer) {
+                    RunObserver& observer) {
     const std::string file = CutAtSemicolon(target.path);
     const db::Server server = db::Server::fromSettings(target.kind);
     auto fail = [&](std::size_t row, const std::exception& e, const std::string& message) {
@@ -67,44 +57,44 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
         const std::string words = db ? db->serverText() : e.what();
         observer.logAdd(message);
         observer.logDetail(words);
-        observer.rowFinished(row, false);
+        observer.step(row, false);
         observer.messageBox(BoxKind::Error, message, words);
         return Outcome::Failed;
     };
 
     // Row 1: the dictionary. One that exists already is left alone, silently.
     if (db::DictionaryExists(file)) return Outcome::AlreadyExists;
-    observer.rowStarted(0);
+    observer.stepStarted(0);
     try {
         db::CreateDictionary(server, file, secrets);
-        observer.rowFinished(0, true);
+        observer.step(0, true);
     } catch (const Error& e) {
-        return fail(0, e, describe(e, nativeCode));
+        return fail(0, e, Describe(e, ErrorCode::Native).text);
     }
 
     // Row 2: the connection the scripts run on.
     if (!db::DictionaryExists(file)) return Outcome::Vanished;
     std::optional<db::Connection> conn;
-    observer.rowStarted(1);
+    observer.stepStarted(1);
     try {
         conn.emplace(target.scriptsOnPath
                          ? db::Connection::openDictionary(server, file, db::kAdminUser, secrets.adminPassword)
                          : db::Connection::openAlias(server, creator.alias, db::kAdminUser, secrets.adminPassword));
-        observer.rowFinished(1, true);
+        observer.step(1, true);
     } catch (const Error& e) {
-        return fail(1, e, describe(e, clientCode));
+        return fail(1, e, Describe(e).text);
     }
 
     // Rows 3...: one script each, in order; the first failure stops the rest.
     for (std::size_t i = 0; i < creator.scripts.size(); ++i) {
         const std::size_t row = i + 2;
-        observer.rowStarted(row);
+        observer.stepStarted(row);
         try {
             conn->runScript(creator.scripts[i].text, db::ScriptSecrets(*conn, secrets));
             conn->bindLinks();
-            observer.rowFinished(row, true);
+            observer.step(row, true);
         } catch (const Error& e) {
-            return fail(row, e, describe(e, nativeCode));
+            return fail(row, e, Describe(e, ErrorCode::Native).text);
         }
     }
     for (const auto& line : creator.successLines) observer.logAdd(line);

@@ -33,14 +33,6 @@ struct CreatorDefinition {
 const CreatorDefinition& PopulationCreator();
 const CreatorDefinition& CodeListCreator();
 
-// A creation run tells what any run tells (its memo is the log; a failure is
-// an error box with the server's words as details) and, besides, its rows.
-class CreationObserver : public RunObserver {
-public:
-    virtual void rowStarted(std::size_t row) = 0;
-    virtual void rowFinished(std::size_t row, bool ok) = 0;
-};
-
 struct CreationTarget {
     std::string path;  // as given (may end in ";D"); cut wherever used as a file name
     ServerKind kind = ServerKind::Local;
@@ -51,9 +43,11 @@ struct CreationTarget {
 
 enum class Outcome { Created, AlreadyExists, Failed, Vanished };
 
-// Runs every step; rows are reported as they start and end.
+// Runs every step; rows are reported as they start and end (stepStarted,
+// step), the memo is the log, and a failure is an error box with the server's
+// words as details.
 Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& target, const Secrets& secrets,
-                    CreationObserver& observer);
+                    RunObserver& observer);
 
 // Command-line check of the creators: 2 or 3 parameters, path not empty,
 // connection type 0 or 1 (99 when missing or not a number).

@@ -5,6 +5,7 @@
 #include "../settings.h"
 #include "pg.h"
 #include "server.h"
+#include "version.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace robyv::db {
-
-struct Version {
-    int major = 0;
-    int minor = 0;
-};
 
 using Params = std::vector<std::optional<std::string>>;
 using SessionSettings = std::vector<std::pair<std::string, std::string>>;

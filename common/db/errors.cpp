@@ -69,14 +69,14 @@ int NativeCodeOf(const StatementFailure& f) {
         const int n = std::atoi(s.c_str() + 1);
         return n > 0 ? n : 0;
     }
-    if (s == "23505") return 7057;
-    if (s == "23503") return parentSide(f) ? 5146 : 7076;
-    if (s == "23502") return 5147;
-    if (s == "23514") return 5148;
+    if (s == sqlstate::kUniqueViolation) return 7057;
+    if (s == sqlstate::kForeignKeyViolation) return parentSide(f) ? 5146 : 7076;
+    if (s == sqlstate::kNotNullViolation) return 5147;
+    if (s == sqlstate::kCheckViolation) return 5148;
     // a write where the server allows none (a hot standby): as a missing right
-    if (s == "42501" || s == "25006") return 5054;
-    if (s == "42P01") return 2122;
-    if (s == "42703") return 2121;
+    if (s == sqlstate::kInsufficientPrivilege || s == sqlstate::kReadOnlyTransaction) return 5054;
+    if (s == sqlstate::kUndefinedTable) return 2122;
+    if (s == sqlstate::kUndefinedColumn) return 2121;
     return 0;
 }
 
@@ -86,14 +86,15 @@ int ConnectCodeOf(const ConnectFailure& f) {
     if (f.passwordMissing) return kLoginFailed;
     if (sqlState.empty()) return kNoServer;  // no server answered
     // a wrong password, or a user of another organisation's database (no CONNECT there)
-    if (sqlState == "28P01" || sqlState == "42501") return kLoginFailed;
+    if (sqlState == sqlstate::kInvalidPassword || sqlState == sqlstate::kInsufficientPrivilege) return kLoginFailed;
     // 28000 after the password was taken: the role may not log in; before
     // it: no entry admits this login at all.
-    if (sqlState == "28000") return passwordAsked ? kLoginBlocked : kLoginFailed;
+    if (sqlState == sqlstate::kInvalidAuthorization) return passwordAsked ? kLoginBlocked : kLoginFailed;
     // connection limit (logins disabled), a database closed to connections, a locked account
-    if (sqlState == "53300" || sqlState == "55000" || sqlState == "R7113") return kLoginBlocked;
-    if (sqlState == "3D000") return kNoDictionary;
-    if (sqlState == "42501") return kLoginFailed;  // a user of another organisation's database
+    if (sqlState == sqlstate::kTooManyConnections || sqlState == sqlstate::kObjectNotInPrerequisiteState ||
+        sqlState == sqlstate::kAccountLocked)
+        return kLoginBlocked;
+    if (sqlState == sqlstate::kInvalidCatalogName) return kNoDictionary;
     return kNoServer;
 }
 

@@ -19,6 +19,25 @@ inline constexpr int kNoDictionary = 5004;
 inline constexpr int kSqlError = 7200;
 inline constexpr int kTableOpen = 7008;
 
+// The SQLSTATEs that the code decides on.
+namespace sqlstate {
+inline constexpr const char* kFeatureNotSupported = "0A000";
+inline constexpr const char* kNotNullViolation = "23502";
+inline constexpr const char* kForeignKeyViolation = "23503";
+inline constexpr const char* kUniqueViolation = "23505";
+inline constexpr const char* kCheckViolation = "23514";
+inline constexpr const char* kInvalidAuthorization = "28000";
+inline constexpr const char* kInvalidPassword = "28P01";
+inline constexpr const char* kInvalidCatalogName = "3D000";
+inline constexpr const char* kInsufficientPrivilege = "42501";
+inline constexpr const char* kReadOnlyTransaction = "25006";
+inline constexpr const char* kUndefinedColumn = "42703";
+inline constexpr const char* kUndefinedTable = "42P01";
+inline constexpr const char* kTooManyConnections = "53300";
+inline constexpr const char* kObjectNotInPrerequisiteState = "55000";
+inline constexpr const char* kAccountLocked = "R7113";  // the login lockout module's
+}  // namespace sqlstate
+
 // The fields of a failed statement that decide its native number.
 struct StatementFailure {
     std::string sqlState;

@@ -132,7 +132,7 @@ void Table::empty() {
         if (undo) undo->release();
         return;
     } catch (const DbError& e) {
-        if (e.sqlState() != "0A000") throw;
+        if (e.sqlState() != sqlstate::kFeatureNotSupported) throw;
     }
     conn_.execute("DELETE FROM " + qualifiedName());
 }

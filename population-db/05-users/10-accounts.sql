@@ -50,11 +50,17 @@ INSERT INTO system.logins VALUES ('Public'), ('Admin');
 SELECT system.apply_database_settings();
 
 -- The login lockout of the server, where its module is loaded: the
--- administrator's unlock and the list of counted failures. Without the
--- module there is nothing to unlock.
+-- administrator's unlock and the list of counted failures, from the module's
+-- extension. A server that preloads the module without its extension files
+-- in its share folder (a local server run from the build tree) gets the same
+-- two functions directly (pgext/robyv_lockout/robyv_lockout--1.0.sql). Without
+-- the module there is nothing to unlock.
 DO $$
 BEGIN
-    IF current_setting('robyv_lockout.max_failed_attempts', true) IS NOT NULL THEN
+    IF current_setting('robyv_lockout.max_failed_attempts', true) IS NOT NULL
+       AND EXISTS (SELECT FROM pg_catalog.pg_available_extensions WHERE name = 'robyv_lockout') THEN
+        CREATE EXTENSION IF NOT EXISTS robyv_lockout WITH SCHEMA system;
+    ELSIF current_setting('robyv_lockout.max_failed_attempts', true) IS NOT NULL THEN
         CREATE FUNCTION system.lockout_unlock(role oid) RETURNS boolean
             LANGUAGE c STRICT VOLATILE AS 'robyv_lockout', 'robyv_lockout_unlock';
         CREATE FUNCTION system.lockout_status(OUT role oid, OUT failures integer, OUT locked boolean)

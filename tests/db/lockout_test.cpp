@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -285,4 +286,43 @@ TEST(LockoutModule, TheAdministratorUnlocksByTheNameAsWritten) {
     const auto refused = test::ErrorOf([&] { adm.execute("SELECT system.lockout_unlock($1::text)", {user}); });
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->sqlState(), "42501") << refused->what();
+}
+
+// The extension's script and the creation's branch for servers without the
+// extension files make the same two functions.
+TEST(LockoutModule, TheExtensionScriptMakesWhatTheCreationMakes) {
+    const fs::path dict = organisation("lockout-extension");
+    db::Connection admin = cluster().admin(dict);
+    std::ifstream in(fs::path(ROBYV_SOURCE_DIR) / "pgext/robyv_lockout/robyv_lockout--1.0.sql");
+    ASSERT_TRUE(in) << "the extension's script";
+    std::string script, line;
+    while (std::getline(in, line))
+        if (line.rfind("\\echo", 0) != 0) script += line + "\n";  // psql's guard, not SQL
+    for (std::size_t at; (at = script.find("MODULE_PATHNAME")) != std::string::npos;)
+        script.replace(at, std::strlen("MODULE_PATHNAME"), "robyv_lockout");
+    admin.execute("CREATE SCHEMA lockout_extension");
+    admin.execute("SET search_path = lockout_extension");
+    admin.execute(script);
+    admin.execute("RESET search_path");
+
+    const auto functions = [&](const std::string& schema) {
+        const db::Result r = admin.execute(
+            "SELECT p.proname, pg_catalog.pg_get_function_arguments(p.oid), pg_catalog.pg_get_function_result(p.oid),"
+            "       p.probin, p.prosrc, p.provolatile, p.proisstrict, p.proretset,"
+            "       pg_catalog.has_function_privilege('public', p.oid, 'EXECUTE')"
+            " FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
+            " WHERE n.nspname = $1 AND p.prolang = (SELECT oid FROM pg_catalog.pg_language WHERE lanname = 'c')"
+            " ORDER BY 1, 2",
+            {schema});
+        std::vector<std::string> rows;
+        for (int i = 0; i < r.rows(); ++i) {
+            std::string row;
+            for (int c = 0; c < 9; ++c) row += std::string(r.text(i, c)) + "|";
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    const std::vector<std::string> created = functions("system");
+    ASSERT_EQ(created.size(), 2u) << "the test server preloads the module";
+    EXPECT_EQ(functions("lockout_extension"), created);
 }

@@ -140,8 +140,8 @@ TEST(Reinstall, RunOverAnInstallation) {
         "INSERT INTO osoby (rc1, rc2, priezv, meno) VALUES ('450101', '1234', 'Nováková', 'Anna')");
 
     test::RecordingObserver ui;
-    ReinstallTool tool(inst.context(), ui);
-    const RunReport report = tool.reinstall(/*askFirst=*/false);
+    ReinstallTool tool(inst.context());
+    const RunReport report = tool.reinstall(ui, /*askFirst=*/false);
     const test::DumpOnFailure dump(ui);
 
     ASSERT_TRUE(report.started);
@@ -307,8 +307,8 @@ TEST(Reinstall, EmptyingWithItsVersionRefusal) {
         write(info, std::string("[RObyv]\nVersion=") + r.version + "\nDate=01.01.2026\n");
         test::RecordingObserver ui;
         ui.lines = {"previous log"};
-        ReinstallTool tool(inst.context(), ui);
-        EXPECT_FALSE(tool.empty().started) << r.version;
+        ReinstallTool tool(inst.context());
+        EXPECT_FALSE(tool.empty(ui).started) << r.version;
         EXPECT_EQ(ui.boxTexts(BoxKind::Warning), std::vector<std::string>{r.warning});
         EXPECT_EQ(ui.lines, std::vector<std::string>{"previous log"});
         EXPECT_TRUE(ui.questions.empty());
@@ -320,8 +320,8 @@ TEST(Reinstall, EmptyingWithItsVersionRefusal) {
         test::RecordingObserver ui;
         ui.answer = false;  // declined: nothing happens
         ui.lines = {"previous log"};
-        ReinstallTool tool(inst.context(), ui);
-        EXPECT_FALSE(tool.empty().started) << version;
+        ReinstallTool tool(inst.context());
+        EXPECT_FALSE(tool.empty(ui).started) << version;
         EXPECT_EQ(ui.questions, std::vector<std::string>{"Vymazať údaje z tabuliek a tým sprístupniť prevod údajov ?"})
             << version;
         EXPECT_EQ(ui.lines, std::vector<std::string>{"previous log"});
@@ -329,8 +329,8 @@ TEST(Reinstall, EmptyingWithItsVersionRefusal) {
     fs::remove(info);  // a missing file allows it
     test::RecordingObserver ui;
     const test::DumpOnFailure dump(ui);
-    ReinstallTool tool(inst.context(), ui);
-    const RunReport report = tool.empty();
+    ReinstallTool tool(inst.context());
+    const RunReport report = tool.empty(ui);
     ASSERT_TRUE(report.started);
     EXPECT_EQ(ui.lines[0], kRuler);
     EXPECT_EQ(ui.lines[1].rfind("VYMAZANIE ÚDAJOV zo dňa : ", 0), 0u);
@@ -393,8 +393,8 @@ TEST(Organisations, FileOrDirectoriesAndClearErrors) {
     test::RecordingObserver ui;
     ui.lines = {"previous log"};
     RunContext context{ToolFiles(root, root / "ads.ini"), RObyvIni{data, 0}, cluster().secrets(), {}};
-    ReinstallTool tool(context, ui);
-    EXPECT_FALSE(tool.reinstall(true).started);
+    ReinstallTool tool(context);
+    EXPECT_FALSE(tool.reinstall(ui, true).started);
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(ui.lines, std::vector<std::string>{"previous log"});
     ASSERT_EQ(ui.boxTexts(BoxKind::Error).size(), 1u);

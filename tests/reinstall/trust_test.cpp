@@ -189,10 +189,10 @@ TEST(Trust, TrapsLeftInPublicByEarlierVersionsNeverRun) {
     test::RecordingObserver ui;
     const test::DumpOnFailure dump(ui);
     {
-        ReinstallTool tool(inst.context(), ui);
-        const std::vector<OrganisationPlan> plans = tool.plan();
+        ReinstallTool tool(inst.context());
+        const std::vector<OrganisationPlan> plans = tool.plan(ui);
         ASSERT_EQ(plans.size(), 1u);
-        const RunReport report = tool.reinstall(/*askFirst=*/false);
+        const RunReport report = tool.reinstall(ui, /*askFirst=*/false);
         ASSERT_EQ(report.organisations.size(), 1u);
         EXPECT_TRUE(report.organisations[0].completed);
     }
@@ -202,8 +202,8 @@ TEST(Trust, TrapsLeftInPublicByEarlierVersionsNeverRun) {
         useTheRegister(admin);
     }
     {
-        ReinstallTool tool(inst.context(), ui);
-        EXPECT_TRUE(tool.empty().started);
+        ReinstallTool tool(inst.context());
+        EXPECT_TRUE(tool.empty(ui).started);
     }
     {
         db::Connection adsSys = cluster().admin(byHand);

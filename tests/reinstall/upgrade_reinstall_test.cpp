@@ -75,8 +75,8 @@ TEST(ReinstallFromVersion12, CopiesUpgradesAndFillsEveryOrganisation) {
     test::RecordingObserver ui;
     const test::DumpOnFailure dump(ui);
     {
-        ReinstallTool tool(inst.context(), ui);
-        const RunReport report = tool.reinstall(/*askFirst=*/false);
+        ReinstallTool tool(inst.context());
+        const RunReport report = tool.reinstall(ui, /*askFirst=*/false);
         ASSERT_EQ(report.organisations.size(), 3u);
         EXPECT_TRUE(report.organisations[0].completed);
         EXPECT_TRUE(report.organisations[1].completed);
@@ -121,8 +121,8 @@ TEST(ReinstallFromVersion12, CopiesUpgradesAndFillsEveryOrganisation) {
     // a second run stops at the persons already copied
     ui.lines.clear();
     {
-        ReinstallTool tool(inst.context(), ui);
-        const RunReport again = tool.reinstall(false);
+        ReinstallTool tool(inst.context());
+        const RunReport again = tool.reinstall(ui, false);
         ASSERT_EQ(again.organisations.size(), 3u);
         for (const auto& o : again.organisations) EXPECT_FALSE(o.completed) << o.organisation.code;
     }
@@ -132,9 +132,9 @@ TEST(ReinstallFromVersion12, CopiesUpgradesAndFillsEveryOrganisation) {
     // emptied, the next run goes through again
     ui.lines.clear();
     {
-        ReinstallTool tool(inst.context(), ui);
-        tool.empty();
-        const RunReport third = tool.reinstall(false);
+        ReinstallTool tool(inst.context());
+        tool.empty(ui);
+        const RunReport third = tool.reinstall(ui, false);
         ASSERT_EQ(third.organisations.size(), 3u);
         EXPECT_TRUE(third.organisations[0].completed);
         EXPECT_TRUE(third.organisations[1].completed);

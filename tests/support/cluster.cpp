@@ -40,11 +40,9 @@ void giveToServer(const fs::path& p) {
     }
 }
 
-class Silent : public wizard::CreationObserver {
+class Silent : public RunObserver {
 public:
     std::string memo;
-    void rowStarted(std::size_t) override {}
-    void rowFinished(std::size_t, bool) override {}
     void logAdd(const std::string& l) override { memo += l + "\n"; }
     void logReplaceLast(const std::string& l) override { logAdd(l); }
     void logAppendLast(const std::string& t) override { logAdd(t); }

@@ -1,8 +1,16 @@
+#include "error.h"
 #include "error_text.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using robyv::AdsErrorText;
+using robyv::ConfigError;
+using robyv::DbError;
+using robyv::Describe;
+using robyv::ErrorCode;
+using robyv::ErrorDescription;
 
 TEST(AdsErrorText, EveryPrefixedRowEndsWithItsNumber) {
     const std::pair<int, const char*> rows[] = {
@@ -60,4 +68,25 @@ TEST(AdsErrorText, ComposedRowsWithoutRecordKeepTheirWords) {
     EXPECT_EQ(AdsErrorText(2511), "Rodné číslo / už existuje v tabuľke Osoby ! [Kód: 2511]");
     EXPECT_EQ(AdsErrorText(2512), "Rodné číslo / už existuje v tabuľke TP ! [Kód: 2512]");
     EXPECT_EQ(AdsErrorText(2513), "Neplatný interný identifikačný kód adresy: ! [Kód: 2513]");
+}
+
+// One description of an error for boxes, logs and consoles: a database error
+// by the code asked for, with the server's words apart; any other by its text.
+TEST(Describe, DatabaseErrorsByTheCodeAskedForAndOthersByTheirText) {
+    const DbError db(7200, 5054, "permission denied for table osoby", "42501", {"a detail", "a context", ""});
+    for (const auto& [which, code] : {std::pair{ErrorCode::Client, 7200}, std::pair{ErrorCode::Native, 5054}}) {
+        const ErrorDescription d = Describe(db, which);
+        EXPECT_TRUE(d.fromDatabase);
+        EXPECT_EQ(d.text, AdsErrorText(code));
+        EXPECT_EQ(d.server, "permission denied for table osoby\na detail\na context");
+        EXPECT_EQ(d.line, AdsErrorText(code) + " permission denied for table osoby");
+    }
+    EXPECT_EQ(Describe(db).text, Describe(static_cast<const std::exception&>(db)).text) << "found behind any base";
+
+    const ConfigError config("Alias StatCis nie je definovaný");
+    const ErrorDescription d = Describe(config, ErrorCode::Native);
+    EXPECT_FALSE(d.fromDatabase);
+    EXPECT_EQ(d.text, "Alias StatCis nie je definovaný");
+    EXPECT_EQ(d.line, d.text);
+    EXPECT_TRUE(d.server.empty());
 }

@@ -398,12 +398,10 @@ TEST(ReinstallWindow, RealRunFillsTheCodeListsAndEndsWithItsClosingLines) {
     cluster.codeListCopy(newDir);
     fs::copy(fs::path(ROBYV_SOURCE_DIR) / "DEFAULT", home.dir / "DEFAULT", fs::copy_options::recursive);
 
-    RelayObserver relay;
     ReinstallTool tool({home.files(), RObyvIni::read(home.files().robyvIni()), cluster.secrets(),
-                        [](const std::string&, RunObserver&) { ADD_FAILURE() << "the code lists are there"; }},
-                       relay);
+                        [](const std::string&, RunObserver&) { ADD_FAILURE() << "the code lists are there"; }});
     BoxAnswerer answerer;
-    ReinstallWindow w(home.files(), JobsOf(tool, relay));
+    ReinstallWindow w(home.files(), JobsOf(tool));
     int seenWhileWorking = 0;
     QObject::connect(w.logList()->model(), &QAbstractItemModel::rowsInserted, [&] { seenWhileWorking += w.working(); });
     w.show();

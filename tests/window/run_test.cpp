@@ -97,7 +97,7 @@ TEST_F(RunTest, PopulationCreatorCompleteRun) {
                   QString::fromUtf8("Kliknutím na tlačidlo \"Dokončiť\" zatvoríte okno sprievodcu.")}));
     EXPECT_TRUE(run.boxes.empty());
     ExpectOnlyFinish(w);
-    const db::Version v = cluster.admin(path).version();
+    const Version v = cluster.admin(path).version();
     EXPECT_EQ(std::make_pair(v.major, v.minor), std::make_pair(1, 3));
 
     run.window->button(B::Finish)->click();

@@ -69,8 +69,8 @@ enum class Mark { None, Success, Failure };
 inline Mark MarkOf(const QLabel* picture) {
     const QPixmap p = picture->pixmap();
     if (p.isNull()) return Mark::None;
-    if (p.toImage() == wizard::SuccessMarkPicture().toImage()) return Mark::Success;
-    if (p.toImage() == wizard::FailureMarkPicture().toImage()) return Mark::Failure;
+    if (p.toImage() == widgets::SuccessMarkPicture().toImage()) return Mark::Success;
+    if (p.toImage() == widgets::FailureMarkPicture().toImage()) return Mark::Failure;
     ADD_FAILURE() << "a picture that is neither mark";
     return Mark::None;
 }

@@ -1,12 +1,12 @@
 #include "console.h"
 
-#include "log_text.h"
+#include "log_colour.h"
 
 #include <unistd.h>
 
 #include <iostream>
 
-namespace robyv::reinstall {
+namespace robyv {
 namespace {
 
 const char* colourCode(LogColour c) {
@@ -99,4 +99,4 @@ void ConsoleObserver::messageBox(BoxKind kind, const std::string& text, const st
     if (!details.empty()) std::fprintf(err_, "  server: %s\n", details.c_str());
 }
 
-}  // namespace robyv::reinstall
+}  // namespace robyv

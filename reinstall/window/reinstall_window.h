@@ -4,15 +4,14 @@
 // program, a popup menu on the log (print, empty the databases). The work
 // itself runs off the window's thread; the window only draws what it reports.
 
+#include "run_thread.h"
 #include "tool_settings.h"
 #include "ui.h"
 
 #include <QColor>
 #include <QMainWindow>
-#include <QThread>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,77 +37,11 @@ struct ToolJobs {
 
 class ReinstallTool;
 
-// The runs keep their connections between jobs, while each job of the window
-// reports through its own thread: the relay passes every call on to the job
-// at hand, and drops what comes between jobs (the tool's closing work).
-class RelayObserver : public RunObserver {
-public:
-    // Routes the relay to `target` while it lives.
-    class Job {
-    public:
-        Job(RelayObserver& relay, RunObserver& target) : relay_(relay) { relay_.set(&target); }
-        ~Job() { relay_.set(nullptr); }
-        Job(const Job&) = delete;
-        Job& operator=(const Job&) = delete;
-
-    private:
-        RelayObserver& relay_;
-    };
-
-    void logAdd(const std::string& line) override;
-    void logReplaceLast(const std::string& line) override;
-    void logAppendLast(const std::string& text) override;
-    void logClear() override;
-    void logDetail(const std::string& text) override;
-    bool ask(const std::string& question) override;
-    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
-    void progress(const std::string& what, long long done, long long total) override;
-
-private:
-    void set(RunObserver* target);
-    RunObserver* target();
-    std::mutex m_;
-    RunObserver* target_ = nullptr;
-};
-
-// The window's jobs as runs of the tool, reporting through the relay the tool was made with.
-ToolJobs JobsOf(ReinstallTool& tool, RelayObserver& relay);
+// The window's jobs as runs of the tool, each reporting through its job's observer.
+ToolJobs JobsOf(ReinstallTool& tool);
 
 // The colour of a log line, decided by its text.
 QColor LogLineColour(const std::string& line);
-
-// Runs one job off the window's thread; every call of the observer becomes a
-// signal, queued in order, and questions and boxes wait for their answer.
-class JobThread : public QThread, private RunObserver {
-    Q_OBJECT
-public:
-    JobThread(std::function<void(RunObserver&)> job, QObject* parent);
-
-signals:
-    // 0 adds, 1 replaces the last line, 2 appends to it, 3 clears, 4 a detail of the last line.
-    void logEdited(int operation, const QString& text);
-    void progressed(const QString& what, qlonglong done, qlonglong total);
-    // Connected blocking: the job waits for the answer.
-    void boxRaised(int kind, const QString& text, const QString& details);
-    void questionAsked(const QString& question, bool* answer);
-    // The last signal of a job, queued behind its log signals.
-    void jobEnded();
-
-protected:
-    void run() override;
-
-private:
-    void logAdd(const std::string& line) override;
-    void logReplaceLast(const std::string& line) override;
-    void logAppendLast(const std::string& text) override;
-    void logClear() override;
-    void logDetail(const std::string& text) override;
-    bool ask(const std::string& question) override;
-    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
-    void progress(const std::string& what, long long done, long long total) override;
-
-    std::function<void(RunObserver&)> job_;
-};
 
 class ReinstallWindow : public QMainWindow {
     Q_OBJECT
@@ -157,7 +90,7 @@ private:
     void updateControls(bool working);
     void fillDirs();
     void startJob(std::function<void(RunObserver&)> job);
-    void onLogEdited(int operation, const QString& text);
+    void onLogEdited(widgets::LogEdit edit, const QString& text);
     void showBox(int kind, const QString& text, const QString& details);
     void askQuestion(const QString& question, bool* answer);
     void showLogMenu(const QPoint& at);
@@ -173,7 +106,7 @@ private:
     bool working_ = false;
     bool firstShow_ = true;
     bool importEnabled_ = false;
-    JobThread* thread_ = nullptr;
+    widgets::RunThread* thread_ = nullptr;
 
     QComboBox* oldDir_ = nullptr;
     QComboBox* newDir_ = nullptr;

@@ -12,7 +12,7 @@ static void initPictureResource() {
     (void)done;
 }
 
-namespace robyv::wizard {
+namespace robyv::widgets {
 namespace {
 
 // One picture of the resource at the given size, drawn anew at each call
@@ -42,4 +42,4 @@ QPixmap LogoPicture() { return draw("logo.svg", {141, 128}); }
 QPixmap PrintMenuPicture() { return draw("print.svg", {16, 16}); }
 QPixmap EmptyMenuPicture() { return draw("empty.svg", {16, 16}); }
 
-}  // namespace robyv::wizard
+}  // namespace robyv::widgets

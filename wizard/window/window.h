@@ -4,10 +4,10 @@
 // only draws what the engine reports.
 
 #include "creation.h"
+#include "run_thread.h"
 #include "settings.h"
 
 #include <QDialog>
-#include <QThread>
 
 #include <filesystem>
 #include <initializer_list>
@@ -39,42 +39,6 @@ const WindowTexts& WindowTextsOf(const CreatorDefinition& creator);
 struct WindowOptions {
     std::optional<Secrets> secrets;  // empty: loaded when the window is made
     std::filesystem::path helpFile;  // empty: the creator's help file in the program's folder
-};
-
-// Runs the creation off the user-interface thread and reports through signals.
-class CreationThread : public QThread, private CreationObserver {
-    Q_OBJECT
-public:
-    CreationThread(CreatorDefinition creator, CreationTarget target, Secrets secrets, QObject* parent);
-
-signals:
-    void stepStarted(int row);
-    void stepFinished(int row, bool ok);
-    void memoLineAdded(const QString& line);
-    // 0 replaces the last line, 1 appends to it, 2 clears the memo.
-    void memoEdited(int operation, const QString& text);
-    // Connected blocking: the run waits for the answer.
-    void boxRaised(int kind, const QString& text, const QString& details);
-    void questionAsked(const QString& question, bool* answer);
-    // The last signal of a run, after every row and memo signal: queued behind them.
-    void runEnded();
-
-protected:
-    void run() override;
-
-private:
-    void rowStarted(std::size_t row) override;
-    void rowFinished(std::size_t row, bool ok) override;
-    void logAdd(const std::string& line) override;
-    void logReplaceLast(const std::string& line) override;
-    void logAppendLast(const std::string& text) override;
-    void logClear() override;
-    bool ask(const std::string& question) override;
-    void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
-
-    CreatorDefinition creator_;
-    CreationTarget target_;
-    Secrets secrets_;
 };
 
 // A two-page wizard of fixed size: the pages fill the window above a button
@@ -111,8 +75,7 @@ private slots:
     void next();
     void stepStarted(int row);
     void stepFinished(int row, bool ok);
-    void addMemoLine(const QString& line);
-    void editMemo(int operation, const QString& text);
+    void editMemo(widgets::LogEdit edit, const QString& text);
     void showBox(int kind, const QString& text, const QString& details);
     void askQuestion(const QString& question, bool* answer);
     void runFinished();
@@ -140,7 +103,7 @@ private:
     std::vector<QPushButton*> buttons_;  // by Button
     std::vector<Row> rows_;
     QPlainTextEdit* memo_ = nullptr;
-    CreationThread* thread_ = nullptr;
+    widgets::RunThread* thread_ = nullptr;
     bool busyCursor_ = false;
     bool closeWhenEnded_ = false;
     int closeResult_ = 0;

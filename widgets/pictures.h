@@ -4,7 +4,7 @@
 
 #include <QPixmap>
 
-namespace robyv::wizard {
+namespace robyv::widgets {
 
 QPixmap WatermarkPicture();            // 164 x 360: logo, six grey tiles, one large picture over them
 QPixmap VillagePicture();              // 120 x 54
@@ -18,4 +18,4 @@ QPixmap LogoPicture();                 // 141 x 128: the maker's logo, transpare
 QPixmap PrintMenuPicture();            // 16 x 16: a printer
 QPixmap EmptyMenuPicture();            // 16 x 16: data crossed out
 
-}  // namespace robyv::wizard
+}  // namespace robyv::widgets

@@ -1,6 +1,6 @@
 #pragma once
-// The runs on a console: the log's lines as they are finished, coloured by the
-// log's rules when the output is a terminal; boxes and the server's words on
+// The runs on a console, for every command of robyv: the log's lines as they
+// are finished, coloured by the log's rules when the output is a terminal; boxes and the server's words on
 // the error output; questions answered by option.
 
 #include "ui.h"
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace robyv::reinstall {
+namespace robyv {
 
 class ConsoleObserver : public RunObserver {
 public:
@@ -40,4 +40,4 @@ private:
     std::vector<std::string> details_;  // shown once their line is done
 };
 
-}  // namespace robyv::reinstall
+}  // namespace robyv

@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 #include "text.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -158,39 +159,6 @@ const WindowTexts& WindowTextsOf(const CreatorDefinition& creator) {
     return creator.programName == CodeListCreator().programName ? codeLists : population;
 }
 
-// ---------------------------------------------------------------- worker
-
-CreationThread::CreationThread(CreatorDefinition creator, CreationTarget target, Secrets secrets, QObject* parent)
-    : QThread(parent), creator_(std::move(creator)), target_(std::move(target)), secrets_(std::move(secrets)) {}
-
-void CreationThread::run() {
-    // A failure the steps do not report ends the run without a memo line;
-    // the window then still offers its way out.
-    try {
-        RunCreation(creator_, target_, secrets_, *this);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", creator_.programName.c_str(), e.what());
-    } catch (...) {
-        std::fprintf(stderr, "%s: unexpected failure\n", creator_.programName.c_str());
-    }
-    emit runEnded();
-}
-
-void CreationThread::rowStarted(std::size_t row) { emit stepStarted(static_cast<int>(row)); }
-void CreationThread::rowFinished(std::size_t row, bool ok) { emit stepFinished(static_cast<int>(row), ok); }
-void CreationThread::logAdd(const std::string& line) { emit memoLineAdded(qs(line)); }
-void CreationThread::logReplaceLast(const std::string& line) { emit memoEdited(0, qs(line)); }
-void CreationThread::logAppendLast(const std::string& text) { emit memoEdited(1, qs(text)); }
-void CreationThread::logClear() { emit memoEdited(2, {}); }
-bool CreationThread::ask(const std::string& question) {
-    bool answer = false;
-    emit questionAsked(qs(question), &answer);
-    return answer;
-}
-void CreationThread::messageBox(BoxKind kind, const std::string& text, const std::string& details) {
-    emit boxRaised(static_cast<int>(kind), qs(text), qs(details));
-}
-
 // ---------------------------------------------------------------- window
 
 CreatorWindow::CreatorWindow(const CreatorDefinition& creator, const CommandLine& commandLine, WindowOptions options,
@@ -208,7 +176,7 @@ CreatorWindow::CreatorWindow(const CreatorDefinition& creator, const CommandLine
         options_.helpFile = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / creator_.helpFile;
 
     setWindowTitle(qs(creator_.title));
-    setWindowIcon(ServerLogoPicture());
+    setWindowIcon(widgets::ServerLogoPicture());
     setFont(formFont(WindowTextsOf(creator_).fontPixels));
     setFixedSize(kWidth, kHeight);
     setSizeGripEnabled(false);
@@ -245,11 +213,11 @@ void CreatorWindow::buildWelcomePage(const QString& path) {
     welcome_ = new QWidget;
     welcome_->setObjectName(QStringLiteral("WelcomePage"));
 
-    picture(welcome_, WatermarkPicture(), 0, 0)->setObjectName(QStringLiteral("Watermark"));
+    picture(welcome_, widgets::WatermarkPicture(), 0, 0)->setObjectName(QStringLiteral("Watermark"));
     header(welcome_, kStrip, kWidth - kStrip, kWelcomeSubtitle);
-    const QPixmap village = VillagePicture();
+    const QPixmap village = widgets::VillagePicture();
     picture(welcome_, village, kWidth - village.width() - 6, 2)->setObjectName(QStringLiteral("Village"));
-    picture(welcome_, BlueLinePicture(kWidth - kStrip), kStrip, kHeader)->setObjectName(QStringLiteral("BlueLine"));
+    picture(welcome_, widgets::BlueLinePicture(kWidth - kStrip), kStrip, kHeader)->setObjectName(QStringLiteral("BlueLine"));
 
     auto* panel = new QFrame(welcome_);
     panel->setObjectName(QStringLiteral("WelcomePanel"));
@@ -285,7 +253,7 @@ void CreatorWindow::buildProgressPage(const QString& path) {
     progress_->setObjectName(QStringLiteral("ProgressPage"));
 
     header(progress_, 0, kWidth, qs(t.progressSubtitle));
-    const QPixmap logo = ServerLogoPicture();
+    const QPixmap logo = widgets::ServerLogoPicture();
     picture(progress_, logo, kWidth - logo.width() - 16, (kHeader - logo.height()) / 2)
         ->setObjectName(QStringLiteral("ServerLogo"));
     auto* rule = new QFrame(progress_);
@@ -375,14 +343,26 @@ void CreatorWindow::next() {
     pages_->setCurrentWidget(progress_);
     const CreationTarget target{commandLine_.path,
                                 commandLine_.connectionType == 1 ? ServerKind::Remote : ServerKind::Local};
-    thread_ = new CreationThread(creator_, target, *options_.secrets, this);
-    connect(thread_, &CreationThread::stepStarted, this, &CreatorWindow::stepStarted, Qt::QueuedConnection);
-    connect(thread_, &CreationThread::stepFinished, this, &CreatorWindow::stepFinished, Qt::QueuedConnection);
-    connect(thread_, &CreationThread::memoLineAdded, this, &CreatorWindow::addMemoLine, Qt::QueuedConnection);
-    connect(thread_, &CreationThread::memoEdited, this, &CreatorWindow::editMemo, Qt::QueuedConnection);
-    connect(thread_, &CreationThread::boxRaised, this, &CreatorWindow::showBox, Qt::BlockingQueuedConnection);
-    connect(thread_, &CreationThread::questionAsked, this, &CreatorWindow::askQuestion, Qt::BlockingQueuedConnection);
-    connect(thread_, &CreationThread::runEnded, this, &CreatorWindow::runFinished, Qt::QueuedConnection);
+    // A failure the steps do not report ends the run without a memo line;
+    // the window then still offers its way out.
+    thread_ = new widgets::RunThread(
+        [creator = creator_, target, secrets = *options_.secrets](RunObserver& ui) {
+            try {
+                RunCreation(creator, target, secrets, ui);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s: %s\n", creator.programName.c_str(), e.what());
+            } catch (...) {
+                std::fprintf(stderr, "%s: unexpected failure\n", creator.programName.c_str());
+            }
+        },
+        this);
+    connect(thread_, &widgets::RunThread::rowStarted, this, &CreatorWindow::stepStarted, Qt::QueuedConnection);
+    connect(thread_, &widgets::RunThread::rowFinished, this, &CreatorWindow::stepFinished, Qt::QueuedConnection);
+    connect(thread_, &widgets::RunThread::logEdited, this, &CreatorWindow::editMemo, Qt::QueuedConnection);
+    connect(thread_, &widgets::RunThread::boxRaised, this, &CreatorWindow::showBox, Qt::BlockingQueuedConnection);
+    connect(thread_, &widgets::RunThread::questionAsked, this, &CreatorWindow::askQuestion,
+            Qt::BlockingQueuedConnection);
+    connect(thread_, &widgets::RunThread::runEnded, this, &CreatorWindow::runFinished, Qt::QueuedConnection);
     thread_->start(QThread::LowPriority);
 }
 
@@ -394,32 +374,31 @@ void CreatorWindow::stepStarted(int row) {
 }
 
 void CreatorWindow::stepFinished(int row, bool ok) {
-    rowPicture(row)->setPixmap(ok ? SuccessMarkPicture() : FailureMarkPicture());
+    rowPicture(row)->setPixmap(ok ? widgets::SuccessMarkPicture() : widgets::FailureMarkPicture());
     setBusyCursor(false);
 }
 
-void CreatorWindow::addMemoLine(const QString& line) { memo_->appendPlainText(line); }
-
-void CreatorWindow::editMemo(int operation, const QString& text) {
-    if (operation == 2) {
-        memo_->clear();
-        return;
-    }
+// The memo keeps no server details: the error box shows them.
+void CreatorWindow::editMemo(widgets::LogEdit edit, const QString& text) {
     QTextCursor c(memo_->document()->lastBlock());
-    if (operation == 0) {
+    switch (edit) {
+    case widgets::LogEdit::Add: memo_->appendPlainText(text); break;
+    case widgets::LogEdit::ReplaceLast:
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         c.insertText(text);
-    } else {
+        break;
+    case widgets::LogEdit::AppendLast:
         c.movePosition(QTextCursor::EndOfBlock);
         c.insertText(text);
+        break;
+    case widgets::LogEdit::Clear: memo_->clear(); break;
+    case widgets::LogEdit::Detail: break;
     }
 }
 
 void CreatorWindow::showBox(int kind, const QString& text, const QString& details) {
     setBusyCursor(false);
-    static const QMessageBox::Icon icons[] = {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Information,
-                                              QMessageBox::NoIcon};
-    QMessageBox box(icons[kind], windowTitle(), text, QMessageBox::Ok, this);
+    QMessageBox box(widgets::BoxIcon(static_cast<BoxKind>(kind)), windowTitle(), text, QMessageBox::Ok, this);
     // The server's own words, one click away.
     if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
@@ -503,7 +482,7 @@ int CreatorMain(const CreatorDefinition& creator, int argc, char** argv) {
     const std::vector<std::string> parameters(argv + 1, argv + argc);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(qs(creator.programName));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0.0"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersionText));
     QApplication::setFont(formFont(WindowTextsOf(creator).fontPixels));
     try {
         std::unique_ptr<CreatorWindow> window = OpenCreator(creator, parameters, WindowOptions{});

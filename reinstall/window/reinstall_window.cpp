@@ -115,85 +115,9 @@ QString StatusTitle(const ProgramVersion& version) {
 
 // ---------------------------------------------------------------------------
 
-void RelayObserver::set(RunObserver* t) {
-    const std::lock_guard lock(m_);
-    target_ = t;
-}
-
-RunObserver* RelayObserver::target() {
-    const std::lock_guard lock(m_);
-    return target_;
-}
-
-void RelayObserver::logAdd(const std::string& line) {
-    if (RunObserver* t = target()) t->logAdd(line);
-}
-void RelayObserver::logReplaceLast(const std::string& line) {
-    if (RunObserver* t = target()) t->logReplaceLast(line);
-}
-void RelayObserver::logAppendLast(const std::string& text) {
-    if (RunObserver* t = target()) t->logAppendLast(text);
-}
-void RelayObserver::logClear() {
-    if (RunObserver* t = target()) t->logClear();
-}
-void RelayObserver::logDetail(const std::string& text) {
-    if (RunObserver* t = target()) t->logDetail(text);
-}
-bool RelayObserver::ask(const std::string& question) {
-    RunObserver* t = target();
-    return t && t->ask(question);
-}
-void RelayObserver::messageBox(BoxKind kind, const std::string& text, const std::string& details) {
-    if (RunObserver* t = target()) t->messageBox(kind, text, details);
-}
-void RelayObserver::progress(const std::string& what, long long done, long long total) {
-    if (RunObserver* t = target()) t->progress(what, done, total);
-}
-
-ToolJobs JobsOf(ReinstallTool& tool, RelayObserver& relay) {
-    return {[&tool, &relay](RunObserver& ui, bool askFirst) {
-                const RelayObserver::Job job(relay, ui);
-                tool.reinstall(askFirst);
-            },
-            [&tool, &relay](RunObserver& ui) {
-                const RelayObserver::Job job(relay, ui);
-                tool.empty();
-            }};
-}
-
-// ---------------------------------------------------------------------------
-
-JobThread::JobThread(std::function<void(RunObserver&)> job, QObject* parent) : QThread(parent), job_(std::move(job)) {}
-
-void JobThread::run() {
-    try {
-        job_(*this);
-    } catch (const std::exception& e) {
-        // A job reports its own failures; what escapes still reaches the log.
-        emit logEdited(0, QStringLiteral("[Chyba]: ") + QString::fromStdString(e.what()));
-    }
-    emit jobEnded();
-}
-
-void JobThread::logAdd(const std::string& line) { emit logEdited(0, q(line)); }
-void JobThread::logReplaceLast(const std::string& line) { emit logEdited(1, q(line)); }
-void JobThread::logAppendLast(const std::string& text) { emit logEdited(2, q(text)); }
-void JobThread::logClear() { emit logEdited(3, {}); }
-void JobThread::logDetail(const std::string& text) { emit logEdited(4, q(text)); }
-
-bool JobThread::ask(const std::string& question) {
-    bool answer = false;
-    emit questionAsked(q(question), &answer);
-    return answer;
-}
-
-void JobThread::messageBox(BoxKind kind, const std::string& text, const std::string& details) {
-    emit boxRaised(static_cast<int>(kind), q(text), q(details));
-}
-
-void JobThread::progress(const std::string& what, long long done, long long total) {
-    emit progressed(q(what), done, total);
+ToolJobs JobsOf(ReinstallTool& tool) {
+    return {[&tool](RunObserver& ui, bool askFirst) { tool.reinstall(ui, askFirst); },
+            [&tool](RunObserver& ui) { tool.empty(ui); }};
 }
 
 // ---------------------------------------------------------------------------
@@ -204,7 +128,7 @@ ReinstallWindow::ReinstallWindow(ToolFiles files, ToolJobs jobs, QWidget* parent
     // No system menu and no buttons in the title bar: the program ends by "Koniec".
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(windowFont());
-    setWindowIcon(wizard::ServerLogoPicture());
+    setWindowIcon(widgets::ServerLogoPicture());
     setMinimumSize(FormPos::kMinWidth, 582);
 
     auto* client = new QWidget(this);
@@ -216,7 +140,7 @@ ReinstallWindow::ReinstallWindow(ToolFiles files, ToolJobs jobs, QWidget* parent
 
     logo_ = new QLabel(client);
     logo_->setObjectName(QStringLiteral("ImgLogo"));
-    logo_->setPixmap(wizard::LogoPicture());
+    logo_->setPixmap(widgets::LogoPicture());
     logo_->setGeometry(450, 8, 141, 128);
 
     pages_ = new QTabWidget(client);
@@ -253,11 +177,11 @@ ReinstallWindow::ReinstallWindow(ToolFiles files, ToolJobs jobs, QWidget* parent
 
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("PopupMenuEmptyDB"));
-    print_ = menu_->addAction(QIcon(wizard::PrintMenuPicture()), QStringLiteral("Tlačiť..."));
+    print_ = menu_->addAction(QIcon(widgets::PrintMenuPicture()), QStringLiteral("Tlačiť..."));
     print_->setObjectName(QStringLiteral("mnuPrintLog"));
     connect(print_, &QAction::triggered, this, &ReinstallWindow::printWithDialog);
     menu_->addSeparator();
-    empty_ = menu_->addAction(QIcon(wizard::EmptyMenuPicture()), QStringLiteral("Vymazať údaje..."));
+    empty_ = menu_->addAction(QIcon(widgets::EmptyMenuPicture()), QStringLiteral("Vymazať údaje..."));
     empty_->setObjectName(QStringLiteral("empty"));
     connect(empty_, &QAction::triggered, this, &ReinstallWindow::startEmptying);
 
@@ -335,14 +259,13 @@ void ReinstallWindow::logChanged() {
     log_->repaint();
 }
 
-void ReinstallWindow::onLogEdited(int operation, const QString& text) {
-    switch (operation) {
-    case 0: logAdd(text); break;
-    case 1: logReplaceLast(text); break;
-    case 2: logAppendLast(text); break;
-    case 3: log_->clear(); break;
-    case 4: logDetail(text); break;
-    default: break;
+void ReinstallWindow::onLogEdited(widgets::LogEdit edit, const QString& text) {
+    switch (edit) {
+    case widgets::LogEdit::Add: logAdd(text); break;
+    case widgets::LogEdit::ReplaceLast: logReplaceLast(text); break;
+    case widgets::LogEdit::AppendLast: logAppendLast(text); break;
+    case widgets::LogEdit::Clear: log_->clear(); break;
+    case widgets::LogEdit::Detail: logDetail(text); break;
     }
 }
 
@@ -391,12 +314,21 @@ void ReinstallWindow::startEmptying() {
 void ReinstallWindow::startJob(std::function<void(RunObserver&)> job) {
     if (working_) return;
     updateControls(true);
-    thread_ = new JobThread(std::move(job), this);
-    connect(thread_, &JobThread::logEdited, this, &ReinstallWindow::onLogEdited, Qt::QueuedConnection);
-    connect(thread_, &JobThread::boxRaised, this, &ReinstallWindow::showBox, Qt::BlockingQueuedConnection);
-    connect(thread_, &JobThread::questionAsked, this, &ReinstallWindow::askQuestion, Qt::BlockingQueuedConnection);
+    thread_ = new widgets::RunThread(
+        [job = std::move(job)](RunObserver& ui) {
+            try {
+                job(ui);
+            } catch (const std::exception& e) {
+                // A job reports its own failures; what escapes still reaches the log.
+                ui.logAdd("[Chyba]: " + std::string(e.what()));
+            }
+        },
+        this);
+    connect(thread_, &widgets::RunThread::logEdited, this, &ReinstallWindow::onLogEdited, Qt::QueuedConnection);
+    connect(thread_, &widgets::RunThread::boxRaised, this, &ReinstallWindow::showBox, Qt::BlockingQueuedConnection);
+    connect(thread_, &widgets::RunThread::questionAsked, this, &ReinstallWindow::askQuestion, Qt::BlockingQueuedConnection);
     connect(
-        thread_, &JobThread::progressed, this,
+        thread_, &widgets::RunThread::progressed, this,
         [this](const QString&, qlonglong done, qlonglong total) {
             if (!working_) return;
             progress_->setRange(0, total > 0 ? static_cast<int>(std::min<qlonglong>(total, 1 << 30)) : 0);
@@ -405,7 +337,7 @@ void ReinstallWindow::startJob(std::function<void(RunObserver&)> job) {
         },
         Qt::QueuedConnection);
     connect(
-        thread_, &JobThread::jobEnded, this,
+        thread_, &widgets::RunThread::runEnded, this,
         [this] {
             thread_->wait();
             thread_->deleteLater();
@@ -421,12 +353,7 @@ void ReinstallWindow::showBox(int kind, const QString& text, const QString& deta
     QMessageBox box(this);
     box.setWindowTitle(windowTitle());
     box.setText(text);
-    switch (static_cast<BoxKind>(kind)) {
-    case BoxKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case BoxKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case BoxKind::Information: box.setIcon(QMessageBox::Information); break;
-    case BoxKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
-    }
+    box.setIcon(widgets::BoxIcon(static_cast<BoxKind>(kind)));
     if (!details.isEmpty()) box.setDetailedText(details);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
