@@ -27,11 +27,9 @@ namespace {
 
 test::RemoteServer& remote() { return test::RemoteServer::instance(); }
 
-class Memo : public wizard::CreationObserver {
+class Memo : public RunObserver {
 public:
     std::string text;
-    void rowStarted(std::size_t) override {}
-    void rowFinished(std::size_t, bool) override {}
     void logAdd(const std::string& l) override { text += l + "\n"; }
     void logReplaceLast(const std::string& l) override { logAdd(l); }
     void logAppendLast(const std::string& t) override { logAdd(t); }
@@ -183,8 +181,8 @@ TEST(RemoteServer, ReinstallsAVersion12InstallationAndEmptiesIt) {
         context.makeCodeLists = [&](const std::string& path, RunObserver&) {
             createOrFail(wizard::CodeListCreator(), path);
         };
-        reinstall::ReinstallTool tool(context, ui);
-        const reinstall::RunReport report = tool.reinstall(false);
+        reinstall::ReinstallTool tool(context);
+        const reinstall::RunReport report = tool.reinstall(ui, false);
         ASSERT_EQ(report.organisations.size(), 2u);
         for (const auto& o : report.organisations) EXPECT_TRUE(o.completed) << o.organisation.code;
     }

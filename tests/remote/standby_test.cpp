@@ -27,11 +27,9 @@ namespace {
 
 test::RemoteServer& remote() { return test::RemoteServer::instance(); }
 
-class Quiet : public wizard::CreationObserver {
+class Quiet : public RunObserver {
 public:
     std::string text;
-    void rowStarted(std::size_t) override {}
-    void rowFinished(std::size_t, bool) override {}
     void logAdd(const std::string& l) override { text += l + "\n"; }
     void logReplaceLast(const std::string& l) override { logAdd(l); }
     void logAppendLast(const std::string& t) override { logAdd(t); }
