@@ -122,6 +122,10 @@ TEST(HotStandby, ServesViewsLookupsAndItsOwnCodeListsAndRefusesWrites) {
     // region added on the primary is not there; replayed, it is.
     const std::string regions = one(pub, "SELECT count(*) FROM LinkToStatCis.Kraje");
     standbyAdmin.execute("SELECT pg_wal_replay_pause()");
+    // asked for, the pause comes when the startup process next looks
+    for (int i = 0; i < 600 && one(standbyAdmin, "SELECT pg_get_wal_replay_pause_state()") != "paused"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(one(standbyAdmin, "SELECT pg_get_wal_replay_pause_state()"), "paused");
     primaryStatCis.execute("INSERT INTO Kraje (IdKraj, NazKraj) VALUES ('Z', 'Kraj zo servera')");
     EXPECT_EQ(one(pub, "SELECT count(*) FROM LinkToStatCis.Kraje"), regions);
     standbyAdmin.execute("SELECT pg_wal_replay_resume()");
