@@ -142,6 +142,15 @@ DROP VIEW v_TlacObyv512_All;
 -- nothing reads the older OcU any more
 DROP TABLE OcU_v12;
 
+-- Persons and their locks: bounded waits, a new person held by its number,
+-- several persons in one order --------------------------------------------
+--@include population-db/01-tables/20-persons.sql person_locks
+--@include population-db/04-procedures/30-removals.sql ra_zamok_rc
+--@include population-db/04-procedures/40-permanent.sql sp_RA_TP
+--@include population-db/04-procedures/40-permanent.sql sp_RA_cTP
+--@include population-db/04-procedures/50-temporary.sql sp_RA_PP
+--@include population-db/04-procedures/50-temporary.sql sp_RA_ZP
+
 -- Procedures -----------------------------------------------------------------
 DROP FUNCTION EmptyTables;
 --@include population-db/04-procedures/70-administration.sql EmptyTables
@@ -178,6 +187,10 @@ DELETE FROM system.rights;
 --@include population-db/05-users/30-rights.sql rights
 --@include population-db/05-users/30-rights.sql grant_rights
 --@include population-db/05-users/10-accounts.sql public_activity
+
+-- The database's own settings (bounded waits among them)
+--@include common/db/sql/dictionary.sql apply_database_settings
+SELECT system.apply_database_settings();
 
 -- Version, last: the database says 1.3 only when everything above is done.
 --@include population-db/01-tables/00-properties.sql version

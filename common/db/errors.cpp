@@ -70,6 +70,7 @@ int NativeCodeOf(const StatementFailure& f) {
         return n > 0 ? n : 0;
     }
     if (s == "23505") return 7057;
+    if (s == "55P03") return 2601;  // a bounded wait for a lock gave up
     if (s == "23503") return parentSide(f) ? 5146 : 7076;
     if (s == "23502") return 5147;
     if (s == "23514") return 5148;

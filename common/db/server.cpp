@@ -324,7 +324,11 @@ ConnectionParameters Server::parameters(const std::string& database, const std::
     // dictionary's own schema and the catalog only, never in a schema that a
     // user could have put an object in. Public comes first, as the schema the
     // register is created in; connecting has made it the administrator's alone.
-    if (user == kAdminUser) p.emplace_back("options", "-c search_path=public,pg_catalog");
+    // They also wait for locks without the register's bound (an upgrade
+    // waits for another one to finish, an emptying for the desks).
+    if (user == kAdminUser)
+        p.emplace_back("options",
+                       "-c search_path=public,pg_catalog -c lock_timeout=0 -c idle_in_transaction_session_timeout=0");
     return p;
 }
 

@@ -118,9 +118,10 @@ GRANT EXECUTE ON FUNCTION system.field_rule(boolean, text, text) TO PUBLIC;
 CREATE TABLE system.logins (role_name text PRIMARY KEY);
 INSERT INTO system.logins VALUES ('PUBLIC');
 
+-- @begin apply_database_settings
 -- What lives on the database itself rather than in its catalog; a database
 -- copied from a template loses it, so copies call this again.
-CREATE FUNCTION system.apply_database_settings()
+CREATE OR REPLACE FUNCTION system.apply_database_settings()
 RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
@@ -142,10 +143,23 @@ BEGIN
     EXECUTE format('ALTER DATABASE %I SET DateStyle = %L', current_database(), 'ISO, DMY');
     -- new sessions take it from the database; the one at work here as well
     PERFORM set_config('DateStyle', 'ISO, DMY', false);
+    -- A desk waits at most this long for a lock that another desk holds (the
+    -- register's refusal 2601 then), and a transaction left open without a
+    -- statement is ended, so that its locks cannot stop the others for good.
+    -- A role of its own (ALTER ROLE ... IN DATABASE ... SET) overrides both;
+    -- the tools' administrator sessions wait without a bound.
+    EXECUTE format('ALTER DATABASE %I SET lock_timeout = %L', current_database(), '10s');
+    -- Not where a link leads (the code lists): the link's sessions there stay
+    -- in a transaction for as long as the desk's statement that opened it runs.
+    IF EXISTS (SELECT FROM system.links) THEN
+        EXECUTE format('ALTER DATABASE %I SET idle_in_transaction_session_timeout = %L',
+                       current_database(), '5min');
+    END IF;
     -- superusers (the administrator) are not bound by the limit
     EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
                    CASE WHEN (SELECT logins_disabled FROM system.dictionary) THEN 0 ELSE -1 END);
 END $$;
+-- @end apply_database_settings
 
 -- Sets one dictionary property by its name (any letter case).
 CREATE FUNCTION system.sp_modifydatabase(property text, value text)
