@@ -188,6 +188,12 @@ DELETE FROM system.rights;
 --@include population-db/05-users/30-rights.sql grant_rights
 --@include population-db/05-users/10-accounts.sql public_activity
 
+-- Text columns take Windows-1250 text only. A database holding other text
+-- stops the upgrade here with the refusal that names the column; robyv check
+-- lists the rows to mend.
+--@include common/db/sql/dictionary.sql win1250
+--@include population-db/01-tables/85-win1250.sql win1250_checks
+
 -- The database's own settings (bounded waits among them)
 --@include common/db/sql/dictionary.sql apply_database_settings
 SELECT system.apply_database_settings();

@@ -142,10 +142,13 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = '22023',
             MESSAGE = 'Zoznamy prvých a druhých častí rodných čísel musia mať rovnakú dĺžku';
     END IF;
-    FOR p IN SELECT DISTINCT u.rc1 COLLATE "C" AS rc1, u.rc2 COLLATE "C" AS rc2
-               FROM unnest(p_RC1, p_RC2) AS u(rc1, rc2)
-              WHERE u.rc1 IS NOT NULL AND u.rc2 IS NOT NULL
-              ORDER BY 1, 2 LOOP
+    -- the order by bytes, the same in every session; the numbers themselves
+    -- keep the columns' collation, or the keys' indexes would not serve
+    FOR p IN SELECT d.rc1, d.rc2
+               FROM (SELECT DISTINCT u.rc1, u.rc2
+                       FROM unnest(p_RC1, p_RC2) AS u(rc1, rc2)
+                      WHERE u.rc1 IS NOT NULL AND u.rc2 IS NOT NULL) d
+              ORDER BY d.rc1 COLLATE "C", d.rc2 COLLATE "C" LOOP
         IF system.lock_person(p.rc1, p.rc2) THEN
             found_persons := found_persons + 1;
         END IF;

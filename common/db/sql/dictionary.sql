@@ -112,6 +112,105 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION system.field_rule(boolean, text, text) TO PUBLIC;
 
+-- @begin win1250
+-- The register's text is Windows-1250: its clients' sessions run in that
+-- encoding, and a single character outside it makes every list that shows
+-- the row fail for them. Every text column of the dictionary's tables refuses
+-- such a character when it is written (refusal 2603, naming the column).
+
+-- True when t holds a character that Windows-1250 does not have (the class is
+-- that code page's characters). A plain SQL function, so that the tables'
+-- checks inline it; the operator is named with its schema for that reason.
+CREATE OR REPLACE FUNCTION system.mimo_win1250(t text)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT t OPERATOR(pg_catalog.~) '[^\x01-\x7f\u00a0\u00a4\u00a6-\u00a9\u00ab-\u00ae\u00b0\u00b1\u00b4-\u00b8\u00bb\u00c1\u00c2\u00c4\u00c7\u00c9\u00cb\u00cd\u00ce\u00d3\u00d4\u00d6\u00d7\u00da\u00dc\u00dd\u00df\u00e1\u00e2\u00e4\u00e7\u00e9\u00eb\u00ed\u00ee\u00f3\u00f4\u00f6\u00f7\u00fa\u00fc\u00fd\u0102-\u0107\u010c-\u0111\u0118-\u011b\u0139\u013a\u013d\u013e\u0141-\u0144\u0147\u0148\u0150\u0151\u0154\u0155\u0158-\u015b\u015e-\u0165\u016e-\u0171\u0179-\u017e\u02c7\u02d8\u02d9\u02db\u02dd\u2013\u2014\u2018-\u201a\u201c-\u201e\u2020-\u2022\u2026\u2030\u2039\u203a\u20ac\u2122]'
+$$;
+GRANT EXECUTE ON FUNCTION system.mimo_win1250(text) TO PUBLIC;
+
+-- Refusal 2603 for a value of table.column that mimo_win1250 found; the
+-- character is named by its code point, which every client can show.
+CREATE OR REPLACE FUNCTION system.odmietni_znaky(tabulka text, stlpec text, hodnota text)
+RETURNS boolean
+LANGUAGE plpgsql
+SET search_path = pg_catalog AS $$
+DECLARE
+    znak text;
+BEGIN
+    SELECT z INTO znak FROM regexp_split_to_table(hodnota, '') z WHERE system.mimo_win1250(z) LIMIT 1;
+    RAISE EXCEPTION USING ERRCODE = 'R2603',
+        MESSAGE = format('Text v stĺpci %s.%s obsahuje znak U+%s, ktorý kódovanie Windows-1250 nemá',
+                         tabulka, stlpec, lpad(upper(to_hex(ascii(znak))), 4, '0')),
+        TABLE = tabulka, COLUMN = stlpec;
+END $$;
+GRANT EXECUTE ON FUNCTION system.odmietni_znaky(text, text, text) TO PUBLIC;
+
+-- Puts the check on every text column (char, varchar, text) of the tables in
+-- schema public that lacks it, one statement per table. A table that already
+-- holds such text is refused with that text's refusal; system.text_mimo_win1250
+-- then lists what to mend.
+CREATE OR REPLACE FUNCTION system.chran_win1250()
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog AS $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT c.oid::regclass AS tab,
+               string_agg(format('ADD CONSTRAINT %I CHECK (system.mimo_win1250(%I) IS NOT TRUE '
+                                 'OR system.odmietni_znaky(%L, %L, %I))',
+                                 left(a.attname, 55) || '_win1250', a.attname, c.relname, a.attname,
+                                 a.attname), ', ' ORDER BY a.attnum) AS adds
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+           AND a.atttypid IN ('bpchar'::regtype, 'varchar'::regtype, 'text'::regtype)
+           AND NOT EXISTS (SELECT FROM pg_constraint k
+                            WHERE k.conrelid = c.oid AND k.conname = left(a.attname, 55) || '_win1250')
+         GROUP BY c.oid, c.relname
+    LOOP
+        EXECUTE format('ALTER TABLE %s %s', t.tab, t.adds);
+    END LOOP;
+END $$;
+
+-- The repair report: every value of a text column of the tables in public
+-- with a character outside Windows-1250, by table, the row's key (the primary
+-- key's values joined by "/", else the row's place) and column, with the
+-- first such character. Empty for a sound database.
+CREATE OR REPLACE FUNCTION system.text_mimo_win1250()
+RETURNS TABLE (tabulka text, kluc text, stlpec text, znak text)
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog AS $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT c.oid::regclass AS tab, c.relname,
+               coalesce((SELECT 'concat_ws(''/'', ' || string_agg(format('x.%I', k.attname), ', ' ORDER BY u.n) || ')'
+                           FROM pg_index i
+                           CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY u(attnum, n)
+                           JOIN pg_attribute k ON k.attrelid = c.oid AND k.attnum = u.attnum
+                          WHERE i.indrelid = c.oid AND i.indisprimary),
+                        'x.ctid::text') AS kluc,
+               string_agg(format('(%L, x.%I::text)', a.attname, a.attname), ', ' ORDER BY a.attnum) AS hodnoty
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+           AND a.atttypid IN ('bpchar'::regtype, 'varchar'::regtype, 'text'::regtype)
+         GROUP BY c.oid, c.relname
+         ORDER BY c.relname
+    LOOP
+        RETURN QUERY EXECUTE format(
+            'SELECT %L::text, %s, v.s::text, '
+            '       (SELECT z FROM regexp_split_to_table(v.h, '''') z WHERE system.mimo_win1250(z) LIMIT 1) '
+            '  FROM %s x CROSS JOIN LATERAL (VALUES %s) v(s, h) '
+            ' WHERE system.mimo_win1250(v.h) ORDER BY 2, 3',
+            t.relname, t.kluc, t.tab, t.hodnoty);
+    END LOOP;
+END $$;
+-- @end win1250
+
 -- Who may connect to this dictionary's database besides the administrator:
 -- role names, or PUBLIC for everybody. The grants themselves live on the
 -- database, which a copy does not take along; this list goes with the copy.
