@@ -140,7 +140,7 @@ BEGIN
     SELECT z INTO znak FROM regexp_split_to_table(hodnota, '') z WHERE system.mimo_win1250(z) LIMIT 1;
     RAISE EXCEPTION USING ERRCODE = 'R2603',
         MESSAGE = format('Text v stĺpci %s.%s obsahuje znak U+%s, ktorý kódovanie Windows-1250 nemá',
-                         tabulka, stlpec, lpad(upper(to_hex(ascii(znak))), 4, '0')),
+                         tabulka, stlpec, lpad(upper(to_hex(ascii(znak))), greatest(length(to_hex(ascii(znak))), 4), '0')),
         TABLE = tabulka, COLUMN = stlpec;
 END $$;
 GRANT EXECUTE ON FUNCTION system.odmietni_znaky(text, text, text) TO PUBLIC;
