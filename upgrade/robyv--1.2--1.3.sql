@@ -179,6 +179,7 @@ SELECT system.user_schema(r.rolname, true)
 
 -- Login lockout: the unlock by name, which older databases lack --------------
 --@include population-db/05-users/10-accounts.sql lockout_unlock_name
+--@include population-db/05-users/10-accounts.sql users_lockout
 
 -- Rights: the register's list of rights as the creator writes it, applied by
 -- the creator's own function; what the database had is granted again, and

@@ -92,6 +92,7 @@ int ConnectCodeOf(const ConnectFailure& f) {
     if (sqlState == "28000") return passwordAsked ? kLoginBlocked : kLoginFailed;
     // connection limit (logins disabled), a database closed to connections, a locked account
     if (sqlState == "53300" || sqlState == "55000" || sqlState == "R7113") return kLoginBlocked;
+    if (sqlState == "R2604") return kLoginBlocked;  // the lockout module's word for a disabled account
     if (sqlState == "3D000") return kNoDictionary;
     if (sqlState == "42501") return kLoginFailed;  // a user of another organisation's database
     return kNoServer;

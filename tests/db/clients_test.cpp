@@ -346,3 +346,61 @@ TEST(Clients, ARenumberingAndTheReverseRenumberingTakeTurns) {
     EXPECT_EQ(state, "") << message;
     EXPECT_EQ(observer.execute("SELECT string_agg(RC2, ',') FROM TP WHERE RC1 = '750202'").text(0, 0), "0002");
 }
+
+// A disabled user who gives the right password hears that it is disabled
+// (2604), not that the server is full; with a wrong one, nothing more than
+// anybody else.
+TEST(Clients, ADisabledUserIsToldSoAtLogin) {
+    const fs::path dict = municipality("disabled-login");
+    const Clerk clerk = makeClerk(dict);
+    cluster().admin(dict).execute("SELECT sp_UpdateUser($1, true, false, true)", {clerk.name});
+    try {
+        login(dict, clerk);
+        FAIL() << "a disabled user logged in";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "R2604");
+        EXPECT_EQ(e.clientCode(), 7113);
+        EXPECT_NE(std::string(e.what()).find("Prihlásenie používateľa " + clerk.name + " zakázal správca"),
+                  std::string::npos)
+            << e.what();
+    }
+    try {
+        login(dict, {clerk.name, "wrong"});
+        FAIL() << "a wrong password logged in";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "28P01");
+        EXPECT_EQ(e.clientCode(), 7078);
+    }
+    cluster().admin(dict).execute("SELECT sp_UpdateUser($1, true, false, false)", {clerk.name});
+    EXPECT_TRUE(login(dict, clerk).isOpen());
+}
+
+// The register's administrators see who is locked by wrong passwords, which
+// v_Users cannot show; nobody else reads it.
+TEST(Clients, AdminSeesLockedAccountsBesideTheUsers) {
+    const fs::path dict = municipality("locked-list");
+    const Clerk locked = makeClerk(dict), fine = makeClerk(dict);
+    for (int i = 0; i < 5; ++i) EXPECT_THROW(login(dict, {locked.name, "wrong"}), DbError);
+    EXPECT_THROW(login(dict, {fine.name, "wrong"}), DbError);
+
+    db::Connection admin =
+        db::Connection::openDictionary(cluster().local(), dict, "Admin", cluster().secrets().adminInitialPassword);
+    const std::string sql =
+        "SELECT locked::text || ' ' || failed_logins || ' ' || logins_disabled::text FROM system.v_users_lockout "
+        "WHERE name = $1";
+    EXPECT_EQ(admin.execute(sql, {locked.name}).text(0, 0), "true 5 false");
+    EXPECT_EQ(admin.execute(sql, {fine.name}).text(0, 0), "false 1 false");
+    // v_Users keeps its columns and still says enabled
+    EXPECT_EQ(admin.execute("SELECT logins_disabled::text FROM v_Users WHERE name = $1", {locked.name}).text(0, 0),
+              "false");
+    // only this database's users
+    EXPECT_EQ(admin.execute("SELECT count(*) FROM system.v_users_lockout WHERE name NOT IN "
+                            "(SELECT name FROM v_Users)").text(0, 0),
+              "0");
+
+    admin.execute("SELECT sp_UpdateUser($1, true, false, false)", {locked.name});
+    EXPECT_EQ(admin.execute(sql, {locked.name}).text(0, 0), "false 0 false");
+
+    db::Connection desk = login(dict, fine);
+    EXPECT_EQ(failureOf([&] { desk.execute("SELECT * FROM system.v_users_lockout"); }).state, "42501");
+}
