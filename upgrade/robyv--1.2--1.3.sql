@@ -151,6 +151,10 @@ DROP TABLE OcU_v12;
 --@include population-db/04-procedures/50-temporary.sql sp_RA_PP
 --@include population-db/04-procedures/50-temporary.sql sp_RA_ZP
 
+-- Voter cards: a row id that stays while the card is written again
+DROP VIEW v_VPreukaz;
+--@include population-db/03-views/60-reports.sql v_VPreukaz
+
 -- Procedures -----------------------------------------------------------------
 DROP FUNCTION EmptyTables;
 --@include population-db/04-procedures/70-administration.sql EmptyTables
