@@ -59,7 +59,7 @@ constexpr const char* kUnguarded = R"sql(
      WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
        AND a.atttypid IN ('bpchar'::regtype, 'varchar'::regtype, 'text'::regtype)
        AND NOT EXISTS (SELECT FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c'
-                          AND k.conname = left(a.attname, 55) || '_win1250')
+                          AND k.conname = left(c.relname, 55) || '_win1250' AND a.attnum = ANY (k.conkey))
 )sql";
 
 }  // namespace
@@ -99,9 +99,7 @@ TEST(TextEncoding, EveryTextColumnRefusesOtherTextNamingIt) {
     db::Connection codes = cluster().admin(dict.parent_path().parent_path() / "StatCis.add");
     EXPECT_EQ(pop.execute(kUnguarded).text(0, 0), "");
     EXPECT_EQ(codes.execute(kUnguarded).text(0, 0), "");
-    EXPECT_GT(std::stoi(std::string(pop.execute("SELECT count(*) FROM pg_constraint WHERE conname LIKE '%\\_win1250'")
-                                        .text(0, 0))),
-              300);
+    EXPECT_EQ(pop.execute("SELECT count(*) FROM pg_constraint WHERE conname LIKE '%\\_win1250'").text(0, 0), "18");
 
     struct Case {
         std::string name;
@@ -202,9 +200,9 @@ TEST(TextEncoding, CheckListsWhatAnOlderDatabaseHolds) {
 
     db::Connection c = cluster().admin(dict);
     c.runScript(R"sql(
-        ALTER TABLE Osoby DROP CONSTRAINT priezv_win1250;
-        ALTER TABLE TP DROP CONSTRAINT pozni_win1250;
-        ALTER TABLE Budovy DROP CONSTRAINT idobce_win1250;
+        ALTER TABLE Osoby DROP CONSTRAINT osoby_win1250;
+        ALTER TABLE TP DROP CONSTRAINT tp_win1250;
+        ALTER TABLE Budovy DROP CONSTRAINT budovy_win1250;
         UPDATE Osoby SET Priezv = 'Жуков' WHERE RC1 = '700101';
         UPDATE TP SET PoznI = 'ok 👍' WHERE RC1 = '700101';
         INSERT INTO Budovy (IdObce, IdCObce, CisDomu) VALUES ('99999ñ', '0001', 1);

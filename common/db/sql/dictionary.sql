@@ -128,27 +128,33 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 $$;
 GRANT EXECUTE ON FUNCTION system.mimo_win1250(text) TO PUBLIC;
 
--- Refusal 2603 for a value of table.column that mimo_win1250 found; the
--- character is named by its code point, which every client can show.
-CREATE OR REPLACE FUNCTION system.odmietni_znaky(tabulka text, stlpec text, hodnota text)
+-- Refusal 2603 for a row of a table that mimo_win1250 found: the first of
+-- the columns (names, values) that holds such a character, and the character
+-- by its code point, which every client can show.
+CREATE OR REPLACE FUNCTION system.odmietni_znaky(tabulka text, stlpce text[], hodnoty text[])
 RETURNS boolean
 LANGUAGE plpgsql
 SET search_path = pg_catalog AS $$
 DECLARE
+    i integer;
     znak text;
 BEGIN
-    SELECT z INTO znak FROM regexp_split_to_table(hodnota, '') z WHERE system.mimo_win1250(z) LIMIT 1;
+    SELECT v.n INTO i FROM unnest(hodnoty) WITH ORDINALITY v(h, n) WHERE system.mimo_win1250(v.h) ORDER BY v.n LIMIT 1;
+    SELECT z INTO znak FROM regexp_split_to_table(hodnoty[i], '') z WHERE system.mimo_win1250(z) LIMIT 1;
     RAISE EXCEPTION USING ERRCODE = 'R2603',
         MESSAGE = format('Text v stĺpci %s.%s obsahuje znak U+%s, ktorý kódovanie Windows-1250 nemá',
-                         tabulka, stlpec, lpad(upper(to_hex(ascii(znak))), greatest(length(to_hex(ascii(znak))), 4), '0')),
-        TABLE = tabulka, COLUMN = stlpec;
+                         tabulka, stlpce[i],
+                         lpad(upper(to_hex(ascii(znak))), greatest(length(to_hex(ascii(znak))), 4), '0')),
+        TABLE = tabulka, COLUMN = stlpce[i];
 END $$;
-GRANT EXECUTE ON FUNCTION system.odmietni_znaky(text, text, text) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION system.odmietni_znaky(text, text[], text[]) TO PUBLIC;
 
--- Puts the check on every text column (char, varchar, text) of the tables in
--- schema public that lacks it, one statement per table. A table that already
--- holds such text is refused with that text's refusal; system.text_mimo_win1250
--- then lists what to mend.
+-- Puts the check on every table in schema public with text columns (char,
+-- varchar, text), one check per table over all of them: the row's text is
+-- searched once, joined, and only a refused row is taken apart by column. A
+-- table whose check misses a column (one added since) gets it made anew. A
+-- table that already holds such text is refused with that text's refusal;
+-- system.text_mimo_win1250 then lists what to mend.
 CREATE OR REPLACE FUNCTION system.chran_win1250()
 RETURNS void
 LANGUAGE plpgsql
@@ -157,20 +163,24 @@ DECLARE
     t record;
 BEGIN
     FOR t IN
-        SELECT c.oid::regclass AS tab,
-               string_agg(format('ADD CONSTRAINT %I CHECK (system.mimo_win1250(%I) IS NOT TRUE '
-                                 'OR system.odmietni_znaky(%L, %L, %I))',
-                                 left(a.attname, 55) || '_win1250', a.attname, c.relname, a.attname,
-                                 a.attname), ', ' ORDER BY a.attnum) AS adds
+        SELECT c.oid::regclass AS tab, left(c.relname, 55) || '_win1250' AS name, k.oid IS NOT NULL AS present,
+               format('CHECK (system.mimo_win1250(concat(%s)) IS NOT TRUE '
+                      'OR system.odmietni_znaky(%L, ARRAY[%s], ARRAY[%s]))',
+                      string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum), c.relname,
+                      string_agg(quote_literal(a.attname), ', ' ORDER BY a.attnum),
+                      string_agg(format('%I::text', a.attname), ', ' ORDER BY a.attnum)) AS def
           FROM pg_class c
           JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+          LEFT JOIN pg_constraint k ON k.conrelid = c.oid AND k.conname = left(c.relname, 55) || '_win1250'
          WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
            AND a.atttypid IN ('bpchar'::regtype, 'varchar'::regtype, 'text'::regtype)
-           AND NOT EXISTS (SELECT FROM pg_constraint k
-                            WHERE k.conrelid = c.oid AND k.conname = left(a.attname, 55) || '_win1250')
-         GROUP BY c.oid, c.relname
+         GROUP BY c.oid, c.relname, k.oid, k.conkey
+        HAVING k.oid IS NULL OR NOT (array_agg(a.attnum ORDER BY a.attnum) <@ k.conkey)
     LOOP
-        EXECUTE format('ALTER TABLE %s %s', t.tab, t.adds);
+        IF t.present THEN
+            EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', t.tab, t.name);
+        END IF;
+        EXECUTE format('ALTER TABLE %s ADD CONSTRAINT %I %s', t.tab, t.name, t.def);
     END LOOP;
 END $$;
 
