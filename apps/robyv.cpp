@@ -4,6 +4,7 @@
 //   robyv create-codelist PATH [--conn 0|1]
 //   robyv version PATH [--conn 0|1]
 //   robyv upgrade PATH [--conn 0|1]
+//   robyv check PATH [--conn 0|1]
 //   robyv psql PATH [psql arguments...]
 //   robyv reinstall [--yes] [--dry-run]
 //   robyv empty [--yes]
@@ -19,6 +20,7 @@
 #include "db/connection.h"
 #include "db/dictionary.h"
 #include "db/server.h"
+#include "db/sql/embedded.h"
 #include "error.h"
 #include "error_text.h"
 #include "settings.h"
@@ -53,6 +55,7 @@ constexpr const char* kHelp =
     "       robyv create-codelist PATH [--conn 0|1]\n"
     "       robyv version PATH [--conn 0|1]\n"
     "       robyv upgrade PATH [--conn 0|1]\n"
+    "       robyv check PATH [--conn 0|1]\n"
     "       robyv psql PATH [psql arguments...]\n"
     "       robyv reinstall [--yes] [--dry-run]\n"
     "       robyv empty [--yes]\n"
@@ -266,6 +269,30 @@ int upgradeTo13(const Parsed& p) {
     return kOk;
 }
 
+// The text outside Windows-1250 that a dictionary holds: one line per value,
+// table, the row's key, column and the first such character's code point.
+// The report's functions are put in for the run and taken out again, so that
+// a database made before them (1.2, whose upgrade such text stops) is read
+// as it is and left unchanged. Exit 1 when something was found.
+int check(const Parsed& p) {
+    if (p.positional.size() != 2) return usage("check needs one PATH");
+    const db::Server srv = db::Server::fromSettings(p.kind);
+    db::Connection c = db::Connection::openDictionary(srv, p.positional[1], db::kAdminUser, secrets().adminPassword);
+    const std::string_view catalog = sql::DictionaryCatalog();
+    const std::string_view begin = "-- @begin win1250\n", end = "-- @end win1250\n";
+    const std::size_t from = catalog.find(begin), to = catalog.find(end);
+    if (from == std::string_view::npos || to == std::string_view::npos) throw Error("no win1250 region in the catalog");
+    db::Transaction t(c);
+    c.execute(catalog.substr(from, to - from));
+    const db::Result r = c.execute(
+        "SELECT tabulka, kluc, stlpec, 'U+' || lpad(upper(h), greatest(length(h), 4), '0') "
+        "  FROM system.text_mimo_win1250(), to_hex(ascii(znak)) h");
+    for (int i = 0; i < r.rows(); ++i)
+        std::cout << r.text(i, 0) << "\t" << r.text(i, 1) << "\t" << r.text(i, 2) << "\t" << r.text(i, 3) << "\n";
+    std::cerr << "robyv: " << p.positional[1] << ": " << r.rows() << " hodnôt so znakmi mimo Windows-1250\n";
+    return r.rows() == 0 ? kOk : kFailed;
+}
+
 int psql(const std::vector<std::string>& args) {
     if (args.size() < 2) return usage("psql needs a PATH");
     const db::Server srv = db::Server::fromSettings(db::DictionaryFile::read(args[1]).server);
@@ -326,6 +353,7 @@ int main(int argc, char** argv) {
         if (cmd == "create-codelist") return create(*p, wizard::CodeListCreator());
         if (cmd == "version") return version(*p);
         if (cmd == "upgrade") return upgradeTo13(*p);
+        if (cmd == "check") return check(*p);
         if (cmd == "reinstall") return reinstallRun(*p);
         if (cmd == "empty") return emptyRun(*p);
         return usage("unknown command " + cmd);

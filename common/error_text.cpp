@@ -9,13 +9,16 @@
 namespace robyv {
 namespace {
 
-constexpr std::array<std::pair<std::int32_t, const char*>, 30> kPrefixes{{
+constexpr std::array<std::pair<std::int32_t, const char*>, 32> kPrefixes{{
     {2008, "ISAM Memory allocation failure ! [Kód: "},
     {2121, "Stĺpec nenájdený ! [Kód: "},
     {2122, "Tabuľka nenájdená ! [Kód: "},
     {2125, "Chybný názov tabuľky ! [Kód: "},
     {2141, "Chýba parameter uloženej procedúry ! [Kód: "},
     {2208, "Vstupný parameter uloženej procedúry bol skrátený ! [Kód: "},
+    // the register's own: a wait for another desk's lock gave up
+    {2601, "Záznam práve spracúva iné pracovisko, skúste to znova ! [Kód: "},
+    {2603, "Text obsahuje znak, ktorý kódovanie Windows-1250 nemá ! [Kód: "},
     {5004, "Databáza neexistuje, resp. nemáte dostatočné prístupové práva pre prístup do databázy. "
            "Definičný súbor databázy nenájdený ! [Kód: "},
     {5033, "Chyba pri otváraní definičného súboru databázy ! [Kód: "},

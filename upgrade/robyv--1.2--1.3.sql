@@ -142,6 +142,19 @@ DROP VIEW v_TlacObyv512_All;
 -- nothing reads the older OcU any more
 DROP TABLE OcU_v12;
 
+-- Persons and their locks: bounded waits, a new person held by its number,
+-- several persons in one order --------------------------------------------
+--@include population-db/01-tables/20-persons.sql person_locks
+--@include population-db/04-procedures/30-removals.sql ra_zamok_rc
+--@include population-db/04-procedures/40-permanent.sql sp_RA_TP
+--@include population-db/04-procedures/40-permanent.sql sp_RA_cTP
+--@include population-db/04-procedures/50-temporary.sql sp_RA_PP
+--@include population-db/04-procedures/50-temporary.sql sp_RA_ZP
+
+-- Voter cards: a row id that stays while the card is written again
+DROP VIEW v_VPreukaz;
+--@include population-db/03-views/60-reports.sql v_VPreukaz
+
 -- Procedures -----------------------------------------------------------------
 DROP FUNCTION EmptyTables;
 --@include population-db/04-procedures/70-administration.sql EmptyTables
@@ -170,6 +183,7 @@ SELECT system.user_schema(r.rolname, true)
 
 -- Login lockout: the unlock by name, which older databases lack --------------
 --@include population-db/05-users/10-accounts.sql lockout_unlock_name
+--@include population-db/05-users/10-accounts.sql users_lockout
 
 -- Rights: the register's list of rights as the creator writes it, applied by
 -- the creator's own function; what the database had is granted again, and
@@ -178,6 +192,16 @@ DELETE FROM system.rights;
 --@include population-db/05-users/30-rights.sql rights
 --@include population-db/05-users/30-rights.sql grant_rights
 --@include population-db/05-users/10-accounts.sql public_activity
+
+-- Text columns take Windows-1250 text only. A database holding other text
+-- stops the upgrade here with the refusal that names the column; robyv check
+-- lists the rows to mend.
+--@include common/db/sql/dictionary.sql win1250
+--@include population-db/01-tables/85-win1250.sql win1250_checks
+
+-- The database's own settings (bounded waits among them)
+--@include common/db/sql/dictionary.sql apply_database_settings
+SELECT system.apply_database_settings();
 
 -- Version, last: the database says 1.3 only when everything above is done.
 --@include population-db/01-tables/00-properties.sql version

@@ -70,6 +70,7 @@ int NativeCodeOf(const StatementFailure& f) {
         return n > 0 ? n : 0;
     }
     if (s == sqlstate::kUniqueViolation) return 7057;
+    if (s == sqlstate::kLockNotAvailable) return 2601;  // a bounded wait for a lock gave up
     if (s == sqlstate::kForeignKeyViolation) return parentSide(f) ? 5146 : 7076;
     if (s == sqlstate::kNotNullViolation) return 5147;
     if (s == sqlstate::kCheckViolation) return 5148;
@@ -92,7 +93,7 @@ int ConnectCodeOf(const ConnectFailure& f) {
     if (sqlState == sqlstate::kInvalidAuthorization) return passwordAsked ? kLoginBlocked : kLoginFailed;
     // connection limit (logins disabled), a database closed to connections, a locked account
     if (sqlState == sqlstate::kTooManyConnections || sqlState == sqlstate::kObjectNotInPrerequisiteState ||
-        sqlState == sqlstate::kAccountLocked)
+        sqlState == sqlstate::kAccountLocked || sqlState == sqlstate::kAccountDisabled)
         return kLoginBlocked;
     if (sqlState == sqlstate::kInvalidCatalogName) return kNoDictionary;
     return kNoServer;

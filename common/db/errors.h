@@ -31,11 +31,13 @@ inline constexpr const char* kInvalidPassword = "28P01";
 inline constexpr const char* kInvalidCatalogName = "3D000";
 inline constexpr const char* kInsufficientPrivilege = "42501";
 inline constexpr const char* kReadOnlyTransaction = "25006";
+inline constexpr const char* kLockNotAvailable = "55P03";
 inline constexpr const char* kUndefinedColumn = "42703";
 inline constexpr const char* kUndefinedTable = "42P01";
 inline constexpr const char* kTooManyConnections = "53300";
 inline constexpr const char* kObjectNotInPrerequisiteState = "55000";
 inline constexpr const char* kAccountLocked = "R7113";  // the login lockout module's
+inline constexpr const char* kAccountDisabled = "R2604";  // the login lockout module's
 }  // namespace sqlstate
 
 // The fields of a failed statement that decide its native number.

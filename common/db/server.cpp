@@ -326,8 +326,12 @@ ConnectionParameters Server::parameters(const std::string& database, const std::
     p.emplace_back("application_name", "robyv");
     // The administrator's sessions (the tools') resolve names in the catalog
     // alone until the connection has made schema public trustworthy; never in
-    // a schema that a user could have put an object in.
-    if (user == kAdminUser) p.emplace_back("options", "-c search_path=pg_catalog");
+    // a schema that a user could have put an object in. They also wait for
+    // locks without the register's bound (an upgrade waits for another one
+    // to finish, an emptying for the desks).
+    if (user == kAdminUser)
+        p.emplace_back("options",
+                       "-c search_path=pg_catalog -c lock_timeout=0 -c idle_in_transaction_session_timeout=0");
     return p;
 }
 

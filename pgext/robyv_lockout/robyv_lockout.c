@@ -35,6 +35,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "access/htup_details.h"
+#include "catalog/pg_authid.h"
 #include "fmgr.h"
 #include "funcapi.h"
 #include "libpq/auth.h"
@@ -47,6 +49,7 @@
 #include "utils/acl.h"
 #include "utils/builtins.h"
 #include "utils/guc.h"
+#include "utils/syscache.h"
 #include "utils/varlena.h"
 
 PG_MODULE_MAGIC;
@@ -55,6 +58,8 @@ PG_MODULE_MAGIC;
 #define STATE_TMP "robyv_lockout.state.tmp"
 #define TRANCHE_NAME "robyv_lockout"
 #define ERRCODE_ACCOUNT_LOCKED MAKE_SQLSTATE('R', '7', '1', '1', '3')
+/* the register's refusal 2604: the administrator disabled the account */
+#define ERRCODE_ACCOUNT_DISABLED MAKE_SQLSTATE('R', '2', '6', '0', '4')
 
 typedef struct LockoutEntry
 {
@@ -484,6 +489,29 @@ count_login(Oid role, const char *role_name, bool succeeded)
 		save_state();
 }
 
+/*
+ * A disabled account (connection limit 0) that gave its right password is
+ * told so here, rather than "too many connections", which a full server says
+ * as well. With a wrong password it learns nothing more than any other.
+ */
+static void
+refuse_disabled(Oid role, const char *role_name)
+{
+	HeapTuple	tuple;
+	int			limit;
+
+	tuple = SearchSysCache1(AUTHOID, ObjectIdGetDatum(role));
+	if (!HeapTupleIsValid(tuple))
+		return;
+	limit = ((Form_pg_authid) GETSTRUCT(tuple))->rolconnlimit;
+	ReleaseSysCache(tuple);
+	if (limit == 0)
+		ereport(FATAL,
+				(errcode(ERRCODE_ACCOUNT_DISABLED),
+				 errmsg("Prihlásenie používateľa %s zakázal správca", role_name),
+				 errhint("Správca ho povolí procedúrou sp_UpdateUser s Disabled false.")));
+}
+
 static void
 lockout_client_auth(Port *port, int status)
 {
@@ -505,9 +533,12 @@ lockout_client_auth(Port *port, int status)
 		/* nothing stops guessing these passwords, so it is slowed instead */
 		if (status == STATUS_ERROR && exempt_delay > 0)
 			pg_usleep(1000L * exempt_delay);
-		return;
 	}
-	count_login(role, port->user_name, status == STATUS_OK);
+	else
+		count_login(role, port->user_name, status == STATUS_OK);
+	/* superusers are not bound by the connection limit */
+	if (status == STATUS_OK && !superuser_arg(role))
+		refuse_disabled(role, port->user_name);
 }
 
 static void

@@ -20,33 +20,143 @@
 -- residence row can refer to it before its insert commits, and two inserts of
 -- one birth number meet at the primary key.
 
--- Locks the person's Osoby row against other writers of the person (readers
--- and foreign-key checks pass). False when the person is not in Osoby.
-CREATE FUNCTION system.lock_person_row(p_RC1 char(6), p_RC2 char(4))
+-- @begin person_locks
+-- Waits are bounded (the database's lock_timeout). Each lock is first tried
+-- without waiting; only when another desk holds it does the wait run in a
+-- block of its own, which turns a wait that gave up into the register's
+-- refusal 2601 naming the person. Uncontended, no subtransaction is opened.
+
+-- The waiting half of lock_person (p_Pobyty) and lock_person_row: the same
+-- locks in the same order, each waited for.
+CREATE OR REPLACE FUNCTION system.ra_pockaj_na_osobu(p_RC1 char(6), p_RC2 char(4), p_Pobyty boolean)
 RETURNS boolean
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
 BEGIN
-    PERFORM FROM public.Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR NO KEY UPDATE;
-    RETURN FOUND;
+    BEGIN
+        IF p_Pobyty THEN
+            PERFORM FROM public.TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2 FOR UPDATE;
+            PERFORM FROM public.PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2 FOR UPDATE;
+            PERFORM FROM public.ZP z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2 FOR UPDATE;
+            PERFORM FROM public.cTP c WHERE c.RC1 = p_RC1 AND c.RC2 = p_RC2 FOR UPDATE;
+        END IF;
+        PERFORM FROM public.Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR NO KEY UPDATE;
+        RETURN FOUND;
+    EXCEPTION WHEN lock_not_available THEN
+        PERFORM system.ra_odmietni_cakanie(p_RC1, p_RC2);
+    END;
+    RETURN false;
+END $$;
+GRANT EXECUTE ON FUNCTION system.ra_pockaj_na_osobu(char, char, boolean) TO PUBLIC;
+
+-- Refusal 2601: another desk held the person longer than this session waits.
+CREATE OR REPLACE FUNCTION system.ra_odmietni_cakanie(p_RC1 char(6), p_RC2 char(4))
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'R2601',
+        MESSAGE = format('Osobu s rodným číslom %s/%s práve spracúva iné pracovisko, skúste to znova',
+                         trim(p_RC1), trim(p_RC2)),
+        HINT = 'lock_timeout';
+END $$;
+GRANT EXECUTE ON FUNCTION system.ra_odmietni_cakanie(char, char) TO PUBLIC;
+
+-- Locks the person's Osoby row against other writers of the person (readers
+-- and foreign-key checks pass). False when the person is not in Osoby.
+CREATE OR REPLACE FUNCTION system.lock_person_row(p_RC1 char(6), p_RC2 char(4))
+RETURNS boolean
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
+BEGIN
+    PERFORM FROM public.Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR NO KEY UPDATE SKIP LOCKED;
+    IF FOUND THEN
+        RETURN true;
+    END IF;
+    IF NOT EXISTS (SELECT FROM public.Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2) THEN
+        RETURN false;
+    END IF;
+    RETURN system.ra_pockaj_na_osobu(p_RC1, p_RC2, false);
 END $$;
 GRANT EXECUTE ON FUNCTION system.lock_person_row(char, char) TO PUBLIC;
 
 -- Everything of one person, in the order in which single statements take it:
 -- the residence rows, then the Osoby row. For a procedure or client
 -- transaction that changes several rows of the person, before its first write.
-CREATE FUNCTION system.lock_person(p_RC1 char(6), p_RC2 char(4))
+-- A person not in Osoby yet is held by its birth number (as a birth does),
+-- so that a second desk registering the same new person waits for the first
+-- and then finds the person, as it would one after the other.
+CREATE OR REPLACE FUNCTION system.lock_person(p_RC1 char(6), p_RC2 char(4))
 RETURNS boolean
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
 BEGIN
-    PERFORM FROM public.TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2 FOR UPDATE;
-    PERFORM FROM public.PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2 FOR UPDATE;
-    PERFORM FROM public.ZP z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2 FOR UPDATE;
-    PERFORM FROM public.cTP c WHERE c.RC1 = p_RC1 AND c.RC2 = p_RC2 FOR UPDATE;
-    RETURN system.lock_person_row(p_RC1, p_RC2);
+    FOR pass IN 1..2 LOOP
+        -- what another desk holds is waited for from there on, in the same order
+        PERFORM FROM public.TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2 FOR UPDATE SKIP LOCKED;
+        IF NOT FOUND AND EXISTS (SELECT FROM public.TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2) THEN
+            RETURN system.ra_pockaj_na_osobu(p_RC1, p_RC2, true);
+        END IF;
+        PERFORM FROM public.PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2 FOR UPDATE SKIP LOCKED;
+        IF NOT FOUND AND EXISTS (SELECT FROM public.PP p WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2) THEN
+            RETURN system.ra_pockaj_na_osobu(p_RC1, p_RC2, true);
+        END IF;
+        PERFORM FROM public.ZP z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2 FOR UPDATE SKIP LOCKED;
+        IF NOT FOUND AND EXISTS (SELECT FROM public.ZP z WHERE z.RC1 = p_RC1 AND z.RC2 = p_RC2) THEN
+            RETURN system.ra_pockaj_na_osobu(p_RC1, p_RC2, true);
+        END IF;
+        PERFORM FROM public.cTP c WHERE c.RC1 = p_RC1 AND c.RC2 = p_RC2 FOR UPDATE SKIP LOCKED;
+        IF NOT FOUND AND EXISTS (SELECT FROM public.cTP c WHERE c.RC1 = p_RC1 AND c.RC2 = p_RC2) THEN
+            RETURN system.ra_pockaj_na_osobu(p_RC1, p_RC2, true);
+        END IF;
+        PERFORM FROM public.Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2 FOR NO KEY UPDATE SKIP LOCKED;
+        IF FOUND THEN
+            RETURN true;
+        END IF;
+        IF EXISTS (SELECT FROM public.Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2) THEN
+            RETURN system.ra_pockaj_na_osobu(p_RC1, p_RC2, true);
+        END IF;
+        EXIT WHEN pass = 2 OR p_RC1 IS NULL OR p_RC2 IS NULL;
+        -- not in the register yet: hold the number, then look again, since
+        -- a desk that held it before may have registered the person meanwhile
+        PERFORM system.ra_zamok_rc(p_RC1, p_RC2);
+    END LOOP;
+    RETURN false;
 END $$;
 GRANT EXECUTE ON FUNCTION system.lock_person(char, char) TO PUBLIC;
+
+-- Several persons at once (a marriage written from both sides, a renumbered
+-- person under the old and the new number): each as lock_person takes it,
+-- the persons in the order of their birth numbers, so that two transactions
+-- naming the same persons in any order take them in one order and never
+-- deadlock. Nulls and repeats are left out. The number of persons found.
+CREATE OR REPLACE FUNCTION system.lock_persons(p_RC1 char(6)[], p_RC2 char(4)[])
+RETURNS integer
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
+DECLARE
+    p record;
+    found_persons integer := 0;
+BEGIN
+    IF cardinality(p_RC1) IS DISTINCT FROM cardinality(p_RC2) THEN
+        RAISE EXCEPTION USING ERRCODE = '22023',
+            MESSAGE = 'Zoznamy prvých a druhých častí rodných čísel musia mať rovnakú dĺžku';
+    END IF;
+    -- the order by bytes, the same in every session; the numbers themselves
+    -- keep the columns' collation, or the keys' indexes would not serve
+    FOR p IN SELECT d.rc1, d.rc2
+               FROM (SELECT DISTINCT u.rc1, u.rc2
+                       FROM unnest(p_RC1, p_RC2) AS u(rc1, rc2)
+                      WHERE u.rc1 IS NOT NULL AND u.rc2 IS NOT NULL) d
+              ORDER BY d.rc1 COLLATE "C", d.rc2 COLLATE "C" LOOP
+        IF system.lock_person(p.rc1, p.rc2) THEN
+            found_persons := found_persons + 1;
+        END IF;
+    END LOOP;
+    RETURN found_persons;
+END $$;
+GRANT EXECUTE ON FUNCTION system.lock_persons(char[], char[]) TO PUBLIC;
+-- @end person_locks
 
 -- The procedures' refusals about one person: "Osoba s rodným eíslom RC1/RC2 "
 -- and what is wrong, with the parts of the birth number trimmed.

@@ -648,6 +648,10 @@ SELECT Pr_Meno, RC1, RC2, RC, TP_Bez, CObce_Obec, CisDomu, Adresa, TrPor,
 
 -- Voter cards with the address copied at issue. The part of the municipality is
 -- matched by name for its sort order, as for the archived residences.
+-- ROWID is the card's key as text (kind of election, its date in ISO form,
+-- birth number: "1/2024-03-09/700101/0001"): it stays while the card is
+-- written again, where the row's physical place (ctid) moves with each write.
+-- @begin v_VPreukaz
 CREATE VIEW v_VPreukaz AS
 SELECT CeleMeno(v.Priezv, v.Meno, v.TitulPred, v.TitulZa, 3) AS Pr_Meno,
        v.RC1, v.RC2,
@@ -672,7 +676,8 @@ SELECT CeleMeno(v.Priezv, v.Meno, v.TitulPred, v.TitulZa, 3) AS Pr_Meno,
        CASE WHEN v.TP_Bez IS NOT TRUE THEN v.TP_PCD END AS TP_PCD,
        v.TP_Okres, v.Okrsok, v.DruhVolby, v.DatumVolby, v.CisloPreukazu, v.DatumVydania,
        v.Priezv, v.Meno, v.Rodeny, v.TitulPred, v.TitulZa, v.DatNar, v.ObcanSR,
-       v.ctid AS ROWID
+       concat_ws('/', v.DruhVolby, to_char(v.DatumVolby, 'YYYY-MM-DD'), v.RC1, v.RC2) AS ROWID
   FROM VPreukaz v
   LEFT JOIN (SELECT coalesce(NazCObce, '') AS NazCObce, min(TrPor) AS TrPor
                FROM CastiObc GROUP BY 1) c ON c.NazCObce = coalesce(v.TP_Cast, '');
+-- @end v_VPreukaz

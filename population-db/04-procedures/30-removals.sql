@@ -20,17 +20,30 @@
 -- Shared pieces
 ------------------------------------------------------------------------------
 
+-- @begin ra_zamok_rc
 -- One birth number at a time: whoever writes a removal row or decides from
--- them (sp_DeletePSD) holds this lock until the end of the transaction.
+-- them (sp_DeletePSD), or registers a person not yet in Osoby, holds this
+-- lock until the end of the transaction.
 -- Birth numbers share 1024 locks: a bulk delete of thousands of removal rows
 -- holds at most that many, where one lock per number ran the server's lock
--- table out of memory.
-CREATE FUNCTION system.ra_zamok_rc(p_RC1 char(6), p_RC2 char(4))
+-- table out of memory. Tried first; a wait that gives up is refusal 2601.
+CREATE OR REPLACE FUNCTION system.ra_zamok_rc(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
-LANGUAGE sql
+LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
-    SELECT pg_advisory_xact_lock(hashtext('robyv.rc'), hashtext(format('%s/%s', p_RC1, p_RC2)) & 1023)
-$$;
+DECLARE
+    k integer := hashtext(format('%s/%s', p_RC1, p_RC2)) & 1023;
+BEGIN
+    IF pg_try_advisory_xact_lock(hashtext('robyv.rc'), k) THEN
+        RETURN;
+    END IF;
+    BEGIN
+        PERFORM pg_advisory_xact_lock(hashtext('robyv.rc'), k);
+    EXCEPTION WHEN lock_not_available THEN
+        PERFORM system.ra_odmietni_cakanie(p_RC1, p_RC2);
+    END;
+END $$;
+-- @end ra_zamok_rc
 
 -- The removed-person block, in the removal tables' column order.
 CREATE TYPE system.ra_vyrad_osoba AS (

@@ -88,7 +88,8 @@ END $$;
 -- a former foreigner's first residence as a citizen (p_PrveTP, index 1) ends
 -- the foreigner's registration first, because the residence rule refuses a TP
 -- row beside a cTP row. The moving report is numbered here when asked to.
-CREATE FUNCTION sp_RA_TP(
+-- @begin sp_RA_TP
+CREATE OR REPLACE FUNCTION sp_RA_TP(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Narodnost char(20),
@@ -118,8 +119,7 @@ DECLARE
     v_psd PSD[];
 BEGIN
     -- the person as known so far, and under the number given now
-    PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
-    PERFORM system.lock_person(p_RC1, p_RC2);
+    PERFORM system.lock_persons(ARRAY[p_RC1_Orig, p_RC1], ARRAY[p_RC2_Orig, p_RC2]);
 
     IF p_StahVObci THEN
         PERFORM sp_RA_TP_StahVObci(p_RC1_Orig, p_RC2_Orig, p_TP_Bez, p_IdAdresa, p_CisByt,
@@ -156,6 +156,7 @@ BEGIN
     PERFORM sp_RA_Pobyty(p_RC1, p_RC2);
     PERFORM sp_RA_PP_PrTP(p_RC1, p_RC2);
 END $$;
+-- @end sp_RA_TP
 
 -- The person moves the permanent residence out of the municipality: a stay
 -- abroad ends with it (archived first: it can only be read while the
@@ -254,7 +255,8 @@ END $$;
 -- foreigner's form carries only part of the person: what it does not carry
 -- (nationality, marital status, spouse, parents, representative, ...) is kept
 -- from the person's row, and is empty for a new person.
-CREATE FUNCTION sp_RA_cTP(
+-- @begin sp_RA_cTP
+CREATE OR REPLACE FUNCTION sp_RA_cTP(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Pohlavie char(1),
@@ -269,8 +271,7 @@ DECLARE
     o Osoby;
 BEGIN
     -- the person as known so far, and under the number given now
-    PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
-    PERFORM system.lock_person(p_RC1, p_RC2);
+    PERFORM system.lock_persons(ARRAY[p_RC1_Orig, p_RC1], ARRAY[p_RC2_Orig, p_RC2]);
     -- the row the upsert overwrites, if any
     SELECT * INTO o FROM Osoby x WHERE x.RC1 = p_RC1_Orig AND x.RC2 = p_RC2_Orig;
 
@@ -288,3 +289,4 @@ BEGIN
                              p_VolObvSt, p_ZiadostDna, p_PrveVolbyEP);
     PERFORM sp_RA_Pobyty(p_RC1, p_RC2);
 END $$;
+-- @end sp_RA_cTP

@@ -46,7 +46,8 @@ END $$;
 -- person's data. An extension (p_PredlzPP) first archives the current period,
 -- ending on its own planned end when that has passed and on the new
 -- registration date otherwise; the row then takes the new period.
-CREATE FUNCTION sp_RA_PP(
+-- @begin sp_RA_PP
+CREATE OR REPLACE FUNCTION sp_RA_PP(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Narodnost char(20),
@@ -72,8 +73,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
 BEGIN
     -- the person as known so far, and under the number given now
-    PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
-    PERFORM system.lock_person(p_RC1, p_RC2);
+    PERFORM system.lock_persons(ARRAY[p_RC1_Orig, p_RC1], ARRAY[p_RC2_Orig, p_RC2]);
 
     IF p_PredlzPP THEN
         PERFORM sp_PP_VyradPP(p_RC1_Orig, p_RC2_Orig, p_DatPrihl, false, false, false);
@@ -94,6 +94,7 @@ BEGIN
         p_TP_Cast, p_TP_CisDomu, p_TP_Ulica, p_TP_CisOrien, p_TP_CisByt, p_TP_Okres,
         p_TP_Stat, p_TP_PSC, p_PP_Pozn, p_Suhlas, p_ZaznamO, p_PoznI);
 END $$;
+-- @end sp_RA_PP
 
 -- End a temporary residence: archived (with its own planned end when that
 -- has passed, unless p_AjNepl), then deleted.
@@ -195,7 +196,8 @@ BEGIN
 END $$;
 
 -- Register or change a stay abroad, with the person's data when p_UpdOsoby.
-CREATE FUNCTION sp_RA_ZP(
+-- @begin sp_RA_ZP
+CREATE OR REPLACE FUNCTION sp_RA_ZP(
     p_RC1 char(6), p_RC2 char(4), p_UpdOsoby boolean,
     p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
@@ -218,8 +220,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
 BEGIN
     -- the person as known so far, and under the number given now
-    PERFORM system.lock_person(p_RC1_Orig, p_RC2_Orig);
-    PERFORM system.lock_person(p_RC1, p_RC2);
+    PERFORM system.lock_persons(ARRAY[p_RC1_Orig, p_RC1], ARRAY[p_RC2_Orig, p_RC2]);
 
     IF p_UpdOsoby THEN
         PERFORM sp_RA_UPSERT_Osoby(
@@ -237,6 +238,7 @@ BEGIN
     PERFORM sp_RA_UPSERT_ZP(p_RC1, p_RC2, p_PobytOd, p_PobytDo, p_Obec, p_Stat, p_ZP_Pozn,
                             p_PoznI);
 END $$;
+-- @end sp_RA_ZP
 
 -- End a stay abroad: archived, then deleted.
 CREATE FUNCTION sp_RA_OdhlasenieZP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date)

@@ -76,6 +76,30 @@ BEGIN
 END $$;
 REVOKE ALL ON FUNCTION system.lockout_unlock(oid), system.lockout_status() FROM PUBLIC;
 
+-- @begin users_lockout
+-- v_Users shows whom the administrator disabled, not whom wrong passwords
+-- locked (the lockout counts outside the catalog). The register's
+-- administrators (DB:Admin) read both here, for this database's users:
+-- Logins_Disabled as in v_Users, the failed logins in a row and whether the
+-- account is locked (system.lockout_unlock, or sp_UpdateUser with Disabled
+-- false, opens it again).
+CREATE OR REPLACE FUNCTION system.users_lockout()
+RETURNS TABLE (name text, logins_disabled boolean, failed_logins integer, locked boolean)
+LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $$
+    SELECT u.name, u.logins_disabled, coalesce(s.failures, 0), coalesce(s.locked, false)
+      FROM system.users u
+      JOIN pg_catalog.pg_roles r ON r.rolname = u.name
+      LEFT JOIN system.lockout_status() s ON s.role = r.oid
+$$;
+REVOKE ALL ON FUNCTION system.users_lockout() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION system.users_lockout() TO "DB:Admin";
+CREATE OR REPLACE VIEW system.v_users_lockout AS
+    SELECT l.name, l.logins_disabled, l.failed_logins, l.locked FROM system.users_lockout() l;
+REVOKE ALL ON system.v_users_lockout FROM PUBLIC;
+GRANT SELECT ON system.v_users_lockout TO "DB:Admin";
+-- @end users_lockout
+
 -- @begin lockout_unlock_name
 -- The unlock by the role's name as typed, system.lockout_unlock('Admin'),
 -- both with and without the module. A name that no role has is an error

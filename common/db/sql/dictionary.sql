@@ -112,15 +112,125 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION system.field_rule(boolean, text, text) TO PUBLIC;
 
+-- @begin win1250
+-- The register's text is Windows-1250: its clients' sessions run in that
+-- encoding, and a single character outside it makes every list that shows
+-- the row fail for them. Every text column of the dictionary's tables refuses
+-- such a character when it is written (refusal 2603, naming the column).
+
+-- True when t holds a character that Windows-1250 does not have (the class is
+-- that code page's characters). A plain SQL function, so that the tables'
+-- checks inline it; the operator is named with its schema for that reason.
+CREATE OR REPLACE FUNCTION system.mimo_win1250(t text)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT t OPERATOR(pg_catalog.~) '[^\x01-\x7f\u00a0\u00a4\u00a6-\u00a9\u00ab-\u00ae\u00b0\u00b1\u00b4-\u00b8\u00bb\u00c1\u00c2\u00c4\u00c7\u00c9\u00cb\u00cd\u00ce\u00d3\u00d4\u00d6\u00d7\u00da\u00dc\u00dd\u00df\u00e1\u00e2\u00e4\u00e7\u00e9\u00eb\u00ed\u00ee\u00f3\u00f4\u00f6\u00f7\u00fa\u00fc\u00fd\u0102-\u0107\u010c-\u0111\u0118-\u011b\u0139\u013a\u013d\u013e\u0141-\u0144\u0147\u0148\u0150\u0151\u0154\u0155\u0158-\u015b\u015e-\u0165\u016e-\u0171\u0179-\u017e\u02c7\u02d8\u02d9\u02db\u02dd\u2013\u2014\u2018-\u201a\u201c-\u201e\u2020-\u2022\u2026\u2030\u2039\u203a\u20ac\u2122]'
+$$;
+GRANT EXECUTE ON FUNCTION system.mimo_win1250(text) TO PUBLIC;
+
+-- Refusal 2603 for a row of a table that mimo_win1250 found: the first of
+-- the columns (names, values) that holds such a character, and the character
+-- by its code point, which every client can show.
+CREATE OR REPLACE FUNCTION system.odmietni_znaky(tabulka text, stlpce text[], hodnoty text[])
+RETURNS boolean
+LANGUAGE plpgsql
+SET search_path = pg_catalog AS $$
+DECLARE
+    i integer;
+    znak text;
+BEGIN
+    SELECT v.n INTO i FROM unnest(hodnoty) WITH ORDINALITY v(h, n) WHERE system.mimo_win1250(v.h) ORDER BY v.n LIMIT 1;
+    SELECT z INTO znak FROM regexp_split_to_table(hodnoty[i], '') z WHERE system.mimo_win1250(z) LIMIT 1;
+    RAISE EXCEPTION USING ERRCODE = 'R2603',
+        MESSAGE = format('Text v stĺpci %s.%s obsahuje znak U+%s, ktorý kódovanie Windows-1250 nemá',
+                         tabulka, stlpce[i],
+                         lpad(upper(to_hex(ascii(znak))), greatest(length(to_hex(ascii(znak))), 4), '0')),
+        TABLE = tabulka, COLUMN = stlpce[i];
+END $$;
+GRANT EXECUTE ON FUNCTION system.odmietni_znaky(text, text[], text[]) TO PUBLIC;
+
+-- Puts the check on every table in schema public with text columns (char,
+-- varchar, text), one check per table over all of them: the row's text is
+-- searched once, joined, and only a refused row is taken apart by column. A
+-- table whose check misses a column (one added since) gets it made anew. A
+-- table that already holds such text is refused with that text's refusal;
+-- system.text_mimo_win1250 then lists what to mend.
+CREATE OR REPLACE FUNCTION system.chran_win1250()
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog AS $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT c.oid::regclass AS tab, left(c.relname, 55) || '_win1250' AS name, k.oid IS NOT NULL AS present,
+               format('CHECK (system.mimo_win1250(concat(%s)) IS NOT TRUE '
+                      'OR system.odmietni_znaky(%L, ARRAY[%s], ARRAY[%s]))',
+                      string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum), c.relname,
+                      string_agg(quote_literal(a.attname), ', ' ORDER BY a.attnum),
+                      string_agg(format('%I::text', a.attname), ', ' ORDER BY a.attnum)) AS def
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+          LEFT JOIN pg_constraint k ON k.conrelid = c.oid AND k.conname = left(c.relname, 55) || '_win1250'
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+           AND a.atttypid IN ('bpchar'::regtype, 'varchar'::regtype, 'text'::regtype)
+         GROUP BY c.oid, c.relname, k.oid, k.conkey
+        HAVING k.oid IS NULL OR NOT (array_agg(a.attnum ORDER BY a.attnum) <@ k.conkey)
+    LOOP
+        IF t.present THEN
+            EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', t.tab, t.name);
+        END IF;
+        EXECUTE format('ALTER TABLE %s ADD CONSTRAINT %I %s', t.tab, t.name, t.def);
+    END LOOP;
+END $$;
+
+-- The repair report: every value of a text column of the tables in public
+-- with a character outside Windows-1250, by table, the row's key (the primary
+-- key's values joined by "/", else the row's place) and column, with the
+-- first such character. Empty for a sound database.
+CREATE OR REPLACE FUNCTION system.text_mimo_win1250()
+RETURNS TABLE (tabulka text, kluc text, stlpec text, znak text)
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog AS $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT c.oid::regclass AS tab, c.relname,
+               coalesce((SELECT 'concat_ws(''/'', ' || string_agg(format('x.%I', k.attname), ', ' ORDER BY u.n) || ')'
+                           FROM pg_index i
+                           CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY u(attnum, n)
+                           JOIN pg_attribute k ON k.attrelid = c.oid AND k.attnum = u.attnum
+                          WHERE i.indrelid = c.oid AND i.indisprimary),
+                        'x.ctid::text') AS kluc,
+               string_agg(format('(%L, x.%I::text)', a.attname, a.attname), ', ' ORDER BY a.attnum) AS hodnoty
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+           AND a.atttypid IN ('bpchar'::regtype, 'varchar'::regtype, 'text'::regtype)
+         GROUP BY c.oid, c.relname
+         ORDER BY c.relname
+    LOOP
+        RETURN QUERY EXECUTE format(
+            'SELECT %L::text, %s, v.s::text, '
+            '       (SELECT z FROM regexp_split_to_table(v.h, '''') z WHERE system.mimo_win1250(z) LIMIT 1) '
+            '  FROM %s x CROSS JOIN LATERAL (VALUES %s) v(s, h) '
+            ' WHERE system.mimo_win1250(v.h) ORDER BY 2, 3',
+            t.relname, t.kluc, t.tab, t.hodnoty);
+    END LOOP;
+END $$;
+-- @end win1250
+
 -- Who may connect to this dictionary's database besides the administrator:
 -- role names, or PUBLIC for everybody. The grants themselves live on the
 -- database, which a copy does not take along; this list goes with the copy.
 CREATE TABLE system.logins (role_name text PRIMARY KEY);
 INSERT INTO system.logins VALUES ('PUBLIC');
 
+-- @begin apply_database_settings
 -- What lives on the database itself rather than in its catalog; a database
 -- copied from a template loses it, so copies call this again.
-CREATE FUNCTION system.apply_database_settings()
+CREATE OR REPLACE FUNCTION system.apply_database_settings()
 RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
@@ -142,10 +252,23 @@ BEGIN
     EXECUTE format('ALTER DATABASE %I SET DateStyle = %L', current_database(), 'ISO, DMY');
     -- new sessions take it from the database; the one at work here as well
     PERFORM set_config('DateStyle', 'ISO, DMY', false);
+    -- A desk waits at most this long for a lock that another desk holds (the
+    -- register's refusal 2601 then), and a transaction left open without a
+    -- statement is ended, so that its locks cannot stop the others for good.
+    -- A role of its own (ALTER ROLE ... IN DATABASE ... SET) overrides both;
+    -- the tools' administrator sessions wait without a bound.
+    EXECUTE format('ALTER DATABASE %I SET lock_timeout = %L', current_database(), '10s');
+    -- Not where a link leads (the code lists): the link's sessions there stay
+    -- in a transaction for as long as the desk's statement that opened it runs.
+    IF EXISTS (SELECT FROM system.links) THEN
+        EXECUTE format('ALTER DATABASE %I SET idle_in_transaction_session_timeout = %L',
+                       current_database(), '5min');
+    END IF;
     -- superusers (the administrator) are not bound by the limit
     EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(),
                    CASE WHEN (SELECT logins_disabled FROM system.dictionary) THEN 0 ELSE -1 END);
 END $$;
+-- @end apply_database_settings
 
 -- Sets one dictionary property by its name (any letter case).
 CREATE FUNCTION system.sp_modifydatabase(property text, value text)

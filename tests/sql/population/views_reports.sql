@@ -1,6 +1,6 @@
 -- The report views on a small register: printed records and lists, the
 -- migration statistics, the registrations report, voters and voter cards.
-SELECT plan(22);
+SELECT plan(24);
 
 -- The code lists: the link is pointed at this database, whose own tables of
 -- the same names stand in for the code-list database.
@@ -218,7 +218,16 @@ SELECT results_eq(
              ('900102', 'Zaniknutá', 7, '', 0, false, NULL, 'Zaniknutá', 0, NULL),
              ('900108', 'Testová Obec', NULL, NULL, 2, true, NULL, NULL, NULL, NULL)$$,
     'v_VPreukaz: the card''s address, none without one, sort order 0 for a vanished part');
-SELECT is((SELECT count(*)::integer FROM VPreukaz p JOIN v_VPreukaz v ON v.rowid = p.ctid), 3,
-          'v_VPreukaz: ROWID finds the card''s row');
+SELECT is((SELECT count(*)::integer FROM VPreukaz p JOIN v_VPreukaz v
+                  ON v.rowid = concat_ws('/', p.DruhVolby, to_char(p.DatumVolby, 'YYYY-MM-DD'), p.RC1, p.RC2)), 3,
+          'v_VPreukaz: ROWID names the card by its key');
+-- a client keeps a card's ROWID and finds the card again after it was written anew
+CREATE TEMP TABLE kept AS SELECT rowid, rc1 FROM v_VPreukaz WHERE rc1 = '900101';
+UPDATE VPreukaz SET CisloPreukazu = 'A1' WHERE RC1 = '900101';
+UPDATE VPreukaz SET Priezv = Priezv WHERE RC1 = '900101';
+SELECT is((SELECT v.rc1::text FROM v_VPreukaz v JOIN kept k ON k.rowid = v.rowid), '900101',
+          'v_VPreukaz: ROWID stays while the card is written again');
+SELECT is((SELECT count(*)::integer FROM v_VPreukaz GROUP BY rowid ORDER BY 1 DESC LIMIT 1), 1,
+          'v_VPreukaz: ROWID is one card''s');
 
 SELECT * FROM finish();
