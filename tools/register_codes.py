@@ -70,9 +70,14 @@ def client_texts(root):
 
 
 def mapped_states(root):
+    names = dict(re.findall(r'constexpr const char\* (k\w+) = "(\w{5})";',
+                            (root / "common/db/errors.h").read_text(encoding="utf-8")))
     text = (root / "common/db/errors.cpp").read_text(encoding="utf-8")
     body = text[text.index("int NativeCodeOf"):text.index("int ConnectCodeOf")]
-    return re.findall(r'if \(s == "(\w{5})"\) return (\d+);', body)
+    out = []
+    for states, code in re.findall(r'if \((s == sqlstate::\w+(?: \|\| s == sqlstate::\w+)*)\) return (\d+);', body):
+        out += [(names[n], code) for n in re.findall(r'sqlstate::(\w+)', states)]
+    return out
 
 
 def table(root):
