@@ -21,25 +21,6 @@ using robyv::bench::Percentile;
 
 namespace {
 
-class Quiet : public RunObserver {
-public:
-    std::string text;
-    void logAdd(const std::string& l) override { text += l + "\n"; }
-    void logReplaceLast(const std::string& l) override { logAdd(l); }
-    void logAppendLast(const std::string& t) override { logAdd(t); }
-    void logClear() override {}
-    void logDetail(const std::string& t) override { logAdd(t); }
-    bool ask(const std::string&) override { return true; }
-    void messageBox(BoxKind, const std::string&, const std::string& t) override { logAdd(t); }
-};
-
-void make(const wizard::CreatorDefinition& creator, const fs::path& path) {
-    Quiet q;
-    if (wizard::RunCreation(creator, {path.string(), ServerKind::Remote, true},
-                            test::RemoteServer::instance().secrets(), q) != wizard::Outcome::Created)
-        throw std::runtime_error("creation failed: " + q.text);
-}
-
 struct Samples {
     std::vector<double> login, firstRead, whole;
 };
@@ -72,8 +53,8 @@ int main(int argc, char** argv) {
     test::RemoteServer& remote = test::RemoteServer::instance();
     const fs::path folder = remote.freshFolder("bench");
     const fs::path statCis = folder / "StatCis.add", robyv = folder / "RObyv" / "RObyv.add";
-    make(wizard::CodeListCreator(), statCis);
-    make(wizard::PopulationCreator(), robyv);
+    test::CreateOnRemote(wizard::CodeListCreator(), statCis);
+    test::CreateOnRemote(wizard::PopulationCreator(), robyv);
     {
         db::Connection a = db::Connection::openDictionary(remote.remote(), robyv, db::kAdminUser,
                                                           remote.secrets().adminPassword);

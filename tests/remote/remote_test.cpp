@@ -27,28 +27,8 @@ namespace {
 
 test::RemoteServer& remote() { return test::RemoteServer::instance(); }
 
-class Memo : public RunObserver {
-public:
-    std::string text;
-    void logAdd(const std::string& l) override { text += l + "\n"; }
-    void logReplaceLast(const std::string& l) override { logAdd(l); }
-    void logAppendLast(const std::string& t) override { logAdd(t); }
-    void logClear() override {}
-    void logDetail(const std::string& t) override { text += "server: " + t + "\n"; }
-    bool ask(const std::string&) override { return true; }
-    void messageBox(BoxKind, const std::string& title, const std::string& t) override {
-        text += "box: " + title + " | " + t + "\n";
-    }
-};
-
-wizard::Outcome create(const wizard::CreatorDefinition& creator, const fs::path& path, Memo& memo) {
+wizard::Outcome create(const wizard::CreatorDefinition& creator, const fs::path& path, test::TextObserver& memo) {
     return wizard::RunCreation(creator, {path.string(), ServerKind::Remote, true}, remote().secrets(), memo);
-}
-
-void createOrFail(const wizard::CreatorDefinition& creator, const fs::path& path) {
-    Memo memo;
-    if (create(creator, path, memo) != wizard::Outcome::Created)
-        throw std::runtime_error("creation of " + path.string() + " failed: " + memo.text);
 }
 
 std::string benchScript(const std::string& name) {
@@ -88,8 +68,8 @@ const Organisation& created() {
     static const Organisation org = [] {
         const fs::path folder = remote().freshFolder("created");
         Organisation o{folder / "StatCis.add", folder / "RObyv" / "RObyv.add"};
-        createOrFail(wizard::CodeListCreator(), o.statCis);
-        createOrFail(wizard::PopulationCreator(), o.robyv);
+        test::CreateOnRemote(wizard::CodeListCreator(), o.statCis);
+        test::CreateOnRemote(wizard::PopulationCreator(), o.robyv);
         admin(o.statCis).runScript(benchScript("codelists.sql"));
         admin(o.robyv).execute("SELECT system.analyze_link('LinkToStatCis')");
         return o;
@@ -165,8 +145,8 @@ TEST(RemoteServer, ReinstallsAVersion12InstallationAndEmptiesIt) {
     const std::map<std::string, int> persons = {{"401", 200}, {"402", 120}};
     for (const auto& [code, n] : persons) {
         const fs::path scratch = root / ("scratch-" + code);
-        createOrFail(wizard::CodeListCreator(), scratch / "StatCis.add");
-        createOrFail(wizard::PopulationCreator(), scratch / "RObyv" / "RObyv.add");
+        test::CreateOnRemote(wizard::CodeListCreator(), scratch / "StatCis.add");
+        test::CreateOnRemote(wizard::PopulationCreator(), scratch / "RObyv" / "RObyv.add");
         admin(scratch / "StatCis.add").runScript(benchScript("codelists.sql"));
         admin(scratch / "RObyv" / "RObyv.add")
             .runScript(benchScript("generate.sql"), {{"bench.persons", std::to_string(n)}});
@@ -179,7 +159,7 @@ TEST(RemoteServer, ReinstallsAVersion12InstallationAndEmptiesIt) {
         reinstall::RunContext context{reinstall::ToolFiles(ROBYV_SOURCE_DIR, root / "ads.ini"),
                                       reinstall::RObyvIni{data.string() + "/", 1}, remote().secrets(), {}};
         context.makeCodeLists = [&](const std::string& path, RunObserver&) {
-            createOrFail(wizard::CodeListCreator(), path);
+            test::CreateOnRemote(wizard::CodeListCreator(), path);
         };
         reinstall::ReinstallTool tool(context);
         const reinstall::RunReport report = tool.reinstall(ui, false);
@@ -254,7 +234,7 @@ TEST(RemoteServer, RefusesAServerItCannotVerifyAndWritesNothing) {
             EXPECT_NE(std::string(e->what()).find(c.reason), std::string::npos) << e->what();
 
             const fs::path path = dir / (std::to_string(&c - cases.data())) / "StatCis.add";
-            Memo memo;
+            test::TextObserver memo;
             EXPECT_EQ(create(wizard::CodeListCreator(), path, memo), wizard::Outcome::Failed);
             EXPECT_NE(memo.text.find(c.reason), std::string::npos) << memo.text;
             EXPECT_FALSE(fs::exists(path));

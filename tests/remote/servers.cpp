@@ -339,4 +339,11 @@ Pooler::~Pooler() {
     for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
+void CreateOnRemote(const wizard::CreatorDefinition& creator, const std::filesystem::path& path) {
+    TextObserver memo;
+    if (wizard::RunCreation(creator, {path.string(), ServerKind::Remote, true}, RemoteServer::instance().secrets(),
+                            memo) != wizard::Outcome::Created)
+        throw std::runtime_error("creation of " + path.string() + " failed: " + memo.text);
+}
+
 }  // namespace robyv::test

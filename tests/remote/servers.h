@@ -5,7 +5,9 @@
 // module preloaded. Also a hot standby streaming from it and a server that
 // speaks no TLS.
 
+#include "creation.h"
 #include "db/server.h"
+#include "ui.h"
 #include "settings.h"
 
 #include <filesystem>
@@ -131,5 +133,24 @@ private:
     std::filesystem::path dir_;
     int port_;
 };
+
+// An observer of a run that keeps its lines, boxes and the server's words as text.
+class TextObserver : public RunObserver {
+public:
+    std::string text;
+    void logAdd(const std::string& l) override { text += l + "\n"; }
+    void logReplaceLast(const std::string& l) override { logAdd(l); }
+    void logAppendLast(const std::string& t) override { logAdd(t); }
+    void logClear() override {}
+    void logDetail(const std::string& t) override { text += "server: " + t + "\n"; }
+    bool ask(const std::string&) override { return true; }
+    void messageBox(BoxKind, const std::string& title, const std::string& t) override {
+        text += "box: " + title + " | " + t + "\n";
+    }
+};
+
+// A dictionary made by the creator's engine on the remote server; a failure
+// throws with what the run logged.
+void CreateOnRemote(const wizard::CreatorDefinition& creator, const std::filesystem::path& path);
 
 }  // namespace robyv::test

@@ -27,25 +27,6 @@ namespace {
 
 test::RemoteServer& remote() { return test::RemoteServer::instance(); }
 
-class Quiet : public RunObserver {
-public:
-    std::string text;
-    void logAdd(const std::string& l) override { text += l + "\n"; }
-    void logReplaceLast(const std::string& l) override { logAdd(l); }
-    void logAppendLast(const std::string& t) override { logAdd(t); }
-    void logClear() override {}
-    void logDetail(const std::string& t) override { logAdd(t); }
-    bool ask(const std::string&) override { return true; }
-    void messageBox(BoxKind, const std::string&, const std::string& t) override { logAdd(t); }
-};
-
-void make(const wizard::CreatorDefinition& creator, const fs::path& path) {
-    Quiet q;
-    if (wizard::RunCreation(creator, {path.string(), ServerKind::Remote, true}, remote().secrets(), q) !=
-        wizard::Outcome::Created)
-        throw std::runtime_error("creation failed: " + q.text);
-}
-
 std::string benchScript(const std::string& name) {
     std::ifstream in(fs::path(ROBYV_SOURCE_DIR) / "bench" / name, std::ios::binary);
     std::ostringstream s;
@@ -79,8 +60,8 @@ TEST(HotStandby, ServesViewsLookupsAndItsOwnCodeListsAndRefusesWrites) {
     if (geteuid() != 0) GTEST_SKIP() << "a standby beside its primary needs a mount namespace of its own (root)";
     const fs::path folder = remote().freshFolder("standby-org");
     const fs::path statCis = folder / "StatCis.add", robyv = folder / "RObyv" / "RObyv.add";
-    make(wizard::CodeListCreator(), statCis);
-    make(wizard::PopulationCreator(), robyv);
+    test::CreateOnRemote(wizard::CodeListCreator(), statCis);
+    test::CreateOnRemote(wizard::PopulationCreator(), robyv);
     admin(statCis).runScript(benchScript("codelists.sql"));
     admin(robyv).runScript(benchScript("generate.sql"), {{"bench.persons", "300"}});
     admin(robyv).execute("SELECT system.analyze_link('LinkToStatCis')");
