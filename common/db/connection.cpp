@@ -396,22 +396,16 @@ void CopyDictionary(const Server& server, const fs::path& source, const fs::path
         // Opening it as the administrator has moved out of public what is not
         // the dictionary's own, so every table left there is one of its own.
         Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
-        // Every table at once, so that keys between them do not stand in the way; no triggers fire.
-        db.runScript(R"sql(
-            DO $$
-            DECLARE
-                tables text;
-            BEGIN
-                SELECT string_agg(c.oid::regclass::text, ', ') INTO tables
-                  FROM pg_class c
-                  JOIN pg_roles o ON o.oid = c.relowner
-                 WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND o.rolsuper;
-                IF tables IS NOT NULL THEN
-                    EXECUTE 'TRUNCATE ' || tables || ' RESTART IDENTITY';
-                END IF;
-                UPDATE system.dictionary SET name = current_database();
-                PERFORM system.apply_database_settings();
-            END $$)sql");
+        // Every table of its own at once, so that keys between them do not
+        // stand in the way; no triggers fire.
+        Transaction t(db);
+        std::string tables;
+        for (const std::string& name : db.tableNames())
+            tables += (tables.empty() ? "public." : ", public.") + db.quoteIdentifier(name);
+        if (!tables.empty()) db.execute("TRUNCATE " + tables + " RESTART IDENTITY");
+        db.execute("UPDATE system.dictionary SET name = current_database()");
+        db.execute("SELECT system.apply_database_settings()");
+        t.commit();
     } catch (...) {
         folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
         throw;

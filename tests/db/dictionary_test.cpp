@@ -1,11 +1,16 @@
 #include "cluster.h"
 #include "db/dictionary.h"
 #include "error.h"
+#include "test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,4 +237,43 @@ TEST(Dictionary, ACopyKilledHalfwayIsClosedAndTheNextCopyDropsIt) {
     db::CopyDictionary(cluster().local(), source, target, cluster().secrets());
     EXPECT_EQ(unfinishedCopies(target), 0);
     EXPECT_EQ(cluster().admin(target).execute("SELECT count(*) FROM osoby").text(0, 0), "0");
+}
+
+// Two tools opening a database of an earlier version at once, while a
+// clerk's function still stands in public: both wait their turn, the second
+// finds it moved already, and both connect.
+TEST(Dictionary, TwoAdministratorsOpeningAtOnceTakeTurnsOverPublic) {
+    const fs::path dict = cluster().populationCopy(cluster().freshFolder("trust-at-once"));
+    const std::string clerk = test::UniqueName("skoro");
+    db::Connection holder = cluster().admin(dict);
+    holder.execute("CREATE ROLE " + holder.quoteIdentifier(clerk) + " LOGIN PASSWORD 'skoro-123'; "
+                   "GRANT CREATE ON SCHEMA public TO " + holder.quoteIdentifier(clerk) + "; "
+                   "INSERT INTO system.logins VALUES ('" + clerk + "'); SELECT system.apply_database_settings()");
+    db::Connection::openDictionary(cluster().local(), dict, clerk, "skoro-123")
+        .execute("CREATE FUNCTION public.btrim(bpchar) RETURNS text LANGUAGE sql AS 'SELECT ''x''::text'");
+    holder.execute("SELECT pg_advisory_lock(21301, 0)");
+
+    std::vector<std::future<std::string>> opened;
+    for (int i = 0; i < 2; ++i)
+        opened.push_back(std::async(std::launch::async, [&] {
+            try {
+                cluster().admin(dict);
+                return std::string();
+            } catch (const DbError& e) {
+                return std::string(e.what());
+            }
+        }));
+    // both are waiting for their turn before either goes on
+    std::string waiting;
+    for (int i = 0; i < 300 && waiting != "2"; ++i) {
+        waiting = std::string(holder.execute("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                             "AND classid = 21301 AND NOT granted").text(0, 0));
+        if (waiting != "2") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    holder.execute("SELECT pg_advisory_unlock(21301, 0)");
+    for (auto& f : opened) EXPECT_EQ(f.get(), "");
+    ASSERT_EQ(waiting, "2");
+    EXPECT_EQ(holder.execute("SELECT count(*) FROM pg_proc WHERE proname = 'btrim' "
+                             "AND pronamespace = 'public'::regnamespace").text(0, 0),
+              "0");
 }

@@ -23,6 +23,9 @@ BEGIN
     IF to_regnamespace('system') IS NULL THEN
         RETURN;  -- not a dictionary database
     END IF;
+    -- Two tools opening the database at once take turns (advisory class
+    -- 21301); the second finds what the first moved already gone.
+    PERFORM pg_advisory_xact_lock(21301, 0);
 
     FOR o IN
         WITH placed(catalog, oid, owner, kind, name) AS (
