@@ -1,4 +1,6 @@
 // Runs every .sql test file (pgTAP) in a fresh copy of the created databases.
+// The test files are the top level of each group's folder; what they share
+// lies in subfolders (e.g. population/setup/), pulled in with psql's \ir.
 
 #include "cluster.h"
 #include "db/dictionary.h"
@@ -24,8 +26,9 @@ std::vector<SqlFile> sqlFiles() {
     for (const char* group : {"population", "codelist"}) {
         const fs::path dir = fs::path(ROBYV_SQL_TEST_DIR) / group;
         if (!fs::exists(dir)) continue;
+        // not recursive: the shared pieces in subfolders are no tests of their own
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".sql") files.push_back({group, e.path()});
+            if (e.is_regular_file() && e.path().extension() == ".sql") files.push_back({group, e.path()});
     }
     std::sort(files.begin(), files.end(), [](const SqlFile& a, const SqlFile& b) { return a.path < b.path; });
     return files;

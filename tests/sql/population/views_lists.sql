@@ -2,22 +2,8 @@
 -- link, addresses, residents, archived residences and users.
 SELECT plan(25);
 
--- The code lists: the link is pointed at this database, whose own tables of
--- the same names stand in for the code-list database (the link reads them in
--- its own session, so they are committed before use).
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOR t IN SELECT c.relname FROM pg_class c
-              WHERE c.relnamespace = 'linktostatcis'::regnamespace AND c.relkind = 'f'
-    LOOP
-        EXECUTE format('CREATE TABLE public.%I (LIKE linktostatcis.%I)', t, t);
-        EXECUTE format('GRANT SELECT ON public.%I TO PUBLIC', t);
-    END LOOP;
-    GRANT USAGE ON SCHEMA public TO PUBLIC;
-    PERFORM system.bind_link('linktostatcis', current_database());
-END $$;
+-- The code lists, read through the link from this database's own tables.
+\ir setup/codelists_here.sql
 
 INSERT INTO public.kraje (idkraj, nazkraj, nazsks, akr, datkp) VALUES
     ('1', 'Bratislavský kraj', 'Bratislavský', 'BA', NULL),

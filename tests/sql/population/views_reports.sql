@@ -2,21 +2,8 @@
 -- migration statistics, the registrations report, voters and voter cards.
 SELECT plan(24);
 
--- The code lists: the link is pointed at this database, whose own tables of
--- the same names stand in for the code-list database.
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOR t IN SELECT c.relname FROM pg_class c
-              WHERE c.relnamespace = 'linktostatcis'::regnamespace AND c.relkind = 'f'
-    LOOP
-        EXECUTE format('CREATE TABLE public.%I (LIKE linktostatcis.%I)', t, t);
-        EXECUTE format('GRANT SELECT ON public.%I TO PUBLIC', t);
-    END LOOP;
-    GRANT USAGE ON SCHEMA public TO PUBLIC;
-    PERFORM system.bind_link('linktostatcis', current_database());
-END $$;
+-- The code lists, read through the link from this database's own tables.
+\ir setup/codelists_here.sql
 INSERT INTO public.okresy (idokres, nazsks) VALUES ('203', 'Trnava');
 INSERT INTO public.obce (idobce, nazpls, nazsks, idokres) VALUES ('TEST01', 'Testová Obec', 'Testová', '203');
 
