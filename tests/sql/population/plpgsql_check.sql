@@ -4,7 +4,7 @@
 -- levels: no error, no warning. PL/pgSQL resolves names only when a statement
 -- first runs, so a misspelt column or a wrong type in a branch the other tests
 -- never take shows up here and nowhere else.
-SELECT * FROM no_plan();
+SELECT plan(3);
 
 CREATE EXTENSION plpgsql_check;
 

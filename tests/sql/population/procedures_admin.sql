@@ -1,6 +1,6 @@
 -- Administration: the municipality's code, the electoral districts of all
 -- addresses, voter cards, and emptying the register.
-SELECT * FROM no_plan();
+SELECT plan(27);
 
 -- The code lists, read through the link from this database's own tables.
 \ir setup/codelists_here.sql

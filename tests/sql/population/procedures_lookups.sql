@@ -1,7 +1,7 @@
 -- Lookups of a person, a residence, an address, the current user and the
 -- register's size, on a small register. Text columns are compared as text
 -- (trailing blanks of char columns carry no meaning).
-SELECT * FROM no_plan();
+SELECT plan(34);
 
 -- The code lists, read through the link from this database's own tables.
 \ir setup/codelists_here.sql

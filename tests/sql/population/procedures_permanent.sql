@@ -3,7 +3,7 @@
 -- municipality, a new birth number, a foreigner's first residence as a
 -- citizen, deregistration, cancellation and the foreigners' registration.
 -- Each event writes all or nothing.
-SELECT * FROM no_plan();
+SELECT plan(37);
 
 -- The code lists, read through the link from this database's own tables.
 \ir setup/codelists_here.sql

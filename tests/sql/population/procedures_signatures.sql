@@ -10,7 +10,7 @@
 -- Memo -> text; Short -> int4 as an input (a literal must pass without a cast)
 -- and int2 as an output column. A procedure without outputs returns void; one
 -- with outputs returns a set of rows (none when nothing is found).
-SELECT * FROM no_plan();
+SELECT plan(57);
 
 CREATE TEMPORARY TABLE sig_block (tag text PRIMARY KEY, body text NOT NULL);
 INSERT INTO sig_block VALUES

@@ -1,7 +1,7 @@
 -- Temporary residence and stays abroad: registration, extension, end, the
 -- copy of the new permanent residence, and the refusals of the rules that
 -- end an event with nothing written.
-SELECT * FROM no_plan();
+SELECT plan(20);
 
 -- The code lists, read through the link from this database's own tables.
 \ir setup/codelists_here.sql

@@ -1,7 +1,7 @@
 -- The person upsert, and the 46 person fields as the registrations of
 -- permanent residence, temporary residence and stays abroad hand them on:
 -- every field must land in its own column, on insert and on update.
-SELECT * FROM no_plan();
+SELECT plan(14);
 
 INSERT INTO OcU (KodObce) VALUES ('999999');
 INSERT INTO CastiObc (IdCObce, NazCObce) VALUES ('0001', 'Stred');

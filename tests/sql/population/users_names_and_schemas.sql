@@ -2,7 +2,7 @@
 -- that could not be told from another, the accounts that every organisation
 -- shares, and the schema of each user who may create objects. Roles are
 -- server-wide, so every name made here is this file's own (un_...).
-SELECT * FROM no_plan();
+SELECT plan(58);
 
 CREATE TEMP VIEW schema_rights AS
 SELECT n.nspname::text COLLATE "default" AS schema, n.nspowner::regrole::text AS owner,
