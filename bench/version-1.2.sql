@@ -58,8 +58,8 @@ BEGIN
          WHERE p.pronamespace = 'public'::regnamespace
            AND p.proname IN ('ocu_insteadofinsert_fn', 'ocu_insteadofupdate_fn', 'tr_osoby_insteadof_fn',
                              'tr_osoby_insteadofupdate_refs_fn', 'tr_ra_vyrad_insteadofupdate_fn',
-                             'emptytables', 'sp_ra_narodenie', 'sp_ra_zrusenietp', 'sp_udrzba_osoby',
-                             'sp_createnewuser', 'sp_updateuser')
+                             'emptytables', 'fc_ra_narodenie', 'sp_ra_narodenie', 'sp_ra_zrusenietp',
+                             'sp_udrzba_osoby', 'sp_createnewuser', 'sp_updateuser')
     LOOP
         EXECUTE format('CREATE OR REPLACE FUNCTION %s(%s) RETURNS %s LANGUAGE plpgsql AS %L',
                        f.name, f.args, f.result,

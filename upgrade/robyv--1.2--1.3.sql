@@ -160,6 +160,9 @@ DROP FUNCTION EmptyTables;
 --@include population-db/04-procedures/70-administration.sql EmptyTables
 DROP FUNCTION sp_RA_Narodenie;
 --@include population-db/04-procedures/10-events.sql sp_RA_Narodenie
+-- the birth as a function looks up an address only for an id above 0
+DROP FUNCTION fc_RA_Narodenie;
+--@include population-db/02-functions/40-birth.sql fc_RA_Narodenie
 DROP FUNCTION sp_RA_ZrusenieTP;
 --@include population-db/04-procedures/40-permanent.sql sp_RA_ZrusenieTP
 DROP FUNCTION sp_Udrzba_Osoby;

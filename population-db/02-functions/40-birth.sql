@@ -1,7 +1,9 @@
 -- Birth registration as a function: sp_RA_Narodenie without the moving-report
 -- data, answering with a code instead of an error: 0 done, 2511 the person
--- exists, 2512 a permanent residence exists, 2513 no such address, 5154 any
--- other failure. Either way the call leaves all or nothing behind.
+-- exists, 2512 a permanent residence exists, 2513 no such address (asked only
+-- of an id above 0), 5154 any failure of the writes. Either way the call
+-- leaves all or nothing behind.
+-- @begin fc_RA_Narodenie
 CREATE FUNCTION fc_RA_Narodenie(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_DatNar date, p_ZahrNar boolean, p_StatNar char(50), p_OkresNar char(24),
@@ -17,7 +19,19 @@ RETURNS integer
 LANGUAGE plpgsql VOLATILE
 SET search_path = pg_catalog, public AS $$
 BEGIN
-    -- the block is a subtransaction: a failure undoes every write of the event
+    IF EXISTS (SELECT FROM Osoby o WHERE o.RC1 = p_RC1 AND o.RC2 = p_RC2) THEN
+        RETURN 2511;
+    END IF;
+    IF EXISTS (SELECT FROM TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2) THEN
+        RETURN 2512;
+    END IF;
+    IF p_IdAdresa > 0 AND NOT EXISTS (SELECT FROM Adresy a WHERE a.IdAdresa = p_IdAdresa) THEN
+        RETURN 2513;
+    END IF;
+
+    -- the block is a subtransaction: a failure undoes every write of the event.
+    -- Any other refusal from here on is a failed write, also the procedure's
+    -- own of an address id of 0 or below that names no address.
     BEGIN
         PERFORM sp_RA_Narodenie(
             p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_DatNar, p_ZahrNar, p_StatNar,
@@ -29,10 +43,11 @@ BEGIN
             p_KodZastupca, p_IdAdresa, p_TP_Bez, p_DatPrihl, p_CisByt, p_PrveTP,
             NULL, NULL, NULL, NULL, NULL, NULL, NULL);
     EXCEPTION
+        -- another desk registered the same number since the checks above
         WHEN SQLSTATE 'R2511' THEN RETURN 2511;
         WHEN SQLSTATE 'R2512' THEN RETURN 2512;
-        WHEN SQLSTATE 'R2513' THEN RETURN 2513;
         WHEN OTHERS THEN RETURN 5154;
     END;
     RETURN 0;
 END $$;
+-- @end fc_RA_Narodenie

@@ -1,6 +1,6 @@
 -- Birth registration as a function: its codes, what it writes, and that a
 -- failure leaves nothing behind. The call runs through the real table rules.
-SELECT plan(11);
+SELECT plan(13);
 
 DO $$ BEGIN PERFORM sp_disabletriggers(NULL, NULL, TRUE, 0); END $$;
 INSERT INTO OcU (KodObce, IdAdresa) VALUES ('TEST01', 1);
@@ -39,8 +39,12 @@ SELECT is((SELECT count(*)::integer FROM TP WHERE RC1 = '240301'), 1, '... and n
 SELECT is(pg_temp.narodenie('240302', '1234', 99), 2513, 'an address that does not exist: 2513');
 SELECT is((SELECT count(*)::integer FROM Osoby WHERE RC1 = '240302'), 0, '... and no person is written');
 
--- Address 0 is no address either.
-SELECT is(pg_temp.narodenie('240305', '1234', 0), 2513, 'address 0: 2513');
+-- An id of 0 or below is not looked up: the residence cannot be written.
+SELECT is(pg_temp.narodenie(c.rc1, '1234', c.id), 5154, format('address %s: 5154', c.id))
+  FROM (VALUES ('240305', 0), ('240306', -1)) c(rc1, id)
+ ORDER BY c.id DESC;
+SELECT is((SELECT count(*)::integer FROM Osoby WHERE RC1 IN ('240305', '240306')), 0,
+          '... and no person is written');
 
 -- A flat number too long for its column fails only when the residence is written.
 SELECT is(pg_temp.narodenie('240303', '1234', 1, '1234'), 5154, 'a residence that cannot be written: 5154');
