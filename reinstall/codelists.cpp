@@ -135,8 +135,8 @@ std::string CodeListTableName(const std::string& serverName) {
     return serverName;
 }
 
-bool CheckCodeListDatabase(CodeListSession& s, const std::string& newDir, const MakeCodeListDatabase& makeMissing) {
-    const std::string path = newDir + "StatCis.add";
+bool CheckCodeListDatabase(CodeListSession& s, const InstallationDirs& dirs, const MakeCodeListDatabase& makeMissing) {
+    const std::string path = dirs.codeListDatabase();
     std::error_code ec;
     if (!fs::exists(CutAtSemicolon(path), ec)) makeMissing(path);
     if (s.connection && s.connection->dictionaryPath() != fs::path(CutAtSemicolon(path))) s.connection.reset();

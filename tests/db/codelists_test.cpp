@@ -25,6 +25,7 @@ void write(const fs::path& p, const std::string& bytes) {
 // directory holding a created code-list database.
 struct Installation {
     fs::path home;
+    InstallationDirs dirs;
     std::string newDir;
     ToolFiles files;
     test::RecordingObserver ui;
@@ -34,6 +35,7 @@ struct Installation {
 
     explicit Installation(const std::string& name, bool withDatabase = true)
         : home(cluster().freshFolder(name)),
+          dirs((home / "DATA").string()),
           newDir((home / "DATA" / "RObyv-13").string() + "/"),
           files(home, home / "ads.ini"),
           session{ui, files, cluster().local(), cluster().secrets().adminPassword, connection, tables} {
@@ -48,7 +50,7 @@ struct Installation {
         return std::stoll(std::string(c.execute("SELECT count(*) FROM " + table).text(0, 0)));
     }
     bool run() {
-        const bool ok = CheckCodeListDatabase(session, newDir, [](const std::string&) { FAIL() << "not missing"; });
+        const bool ok = CheckCodeListDatabase(session, dirs, [](const std::string&) { FAIL() << "not missing"; });
         return FillEmptyCodeLists(session, ok);
     }
 };
@@ -146,7 +148,7 @@ TEST(CodeLists, TableInUseIsReportedAndTheCheckGoesOn) {
     Installation inst("codelists-inuse");
     db::Connection other = cluster().admin(inst.database());
     const db::Table held(other, "Obce");
-    EXPECT_TRUE(CheckCodeListDatabase(inst.session, inst.newDir, [](const std::string&) {}));
+    EXPECT_TRUE(CheckCodeListDatabase(inst.session, inst.dirs, [](const std::string&) {}));
     const auto& lines = inst.ui.lines;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Testujem: (Obce)..." + AdsErrorText(7008)), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Testujem: (Okresy) " + inst.tableFile("Okresy") + "...OK"),
@@ -157,7 +159,7 @@ TEST(CodeLists, MissingDatabaseIsMadeFirstThenConnected) {
     Installation inst("codelists-missing", /*withDatabase=*/false);
     std::vector<std::string> made;
     // The creator is not there: the connection that follows fails.
-    EXPECT_FALSE(CheckCodeListDatabase(inst.session, inst.newDir, [&](const std::string& p) { made.push_back(p); }));
+    EXPECT_FALSE(CheckCodeListDatabase(inst.session, inst.dirs, [&](const std::string& p) { made.push_back(p); }));
     EXPECT_EQ(made, std::vector<std::string>{inst.newDir + "StatCis.add"});
     ASSERT_EQ(inst.ui.lines.size(), 1u);
     EXPECT_EQ(inst.ui.lines[0].rfind("Pripájam databázu " + inst.newDir + "StatCis.add ... ", 0), 0u);
@@ -165,7 +167,7 @@ TEST(CodeLists, MissingDatabaseIsMadeFirstThenConnected) {
 
     // Made by the creator (here: a copy of a created one), the fill goes on.
     inst.ui.lines.clear();
-    EXPECT_TRUE(CheckCodeListDatabase(inst.session, inst.newDir,
+    EXPECT_TRUE(CheckCodeListDatabase(inst.session, inst.dirs,
                                       [&](const std::string&) { cluster().codeListCopy(inst.newDir); }));
     EXPECT_EQ(inst.ui.lines.at(0), "Pripájam databázu " + inst.newDir + "StatCis.add ... [OK]");
 }
