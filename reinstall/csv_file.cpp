@@ -132,4 +132,16 @@ void RequireFieldCount(const std::vector<CsvRecord>& records, std::size_t count,
                            name, r.line);
 }
 
+void AppendCsvLine(std::string& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        const std::string& v = fields[i];
+        if (v.empty()) continue;
+        const std::size_t at = out.size();
+        out.resize(at + v.size() * 2 + 2);  // every character a quote, and the two around
+        out.resize(at + csv_write(out.data() + at, out.size() - at, v.data(), v.size()));
+    }
+    out += '\n';
+}
+
 }  // namespace robyv::reinstall

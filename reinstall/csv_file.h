@@ -47,4 +47,8 @@ std::vector<CsvRecord> ReadCsvFile(const std::filesystem::path& file, char delim
 // CsvError naming the first record whose number of fields is not `count`.
 void RequireFieldCount(const std::vector<CsvRecord>& records, std::size_t count, const std::string& name);
 
+// Appends the fields as one CSV line ("," between fields, line feed at the
+// end): a value quoted, an empty field bare, as COPY's CSV format reads NULL.
+void AppendCsvLine(std::string& out, const std::vector<std::string>& fields);
+
 }  // namespace robyv::reinstall

@@ -1,5 +1,7 @@
 #include "cluster.h"
 #include "codelists.h"
+#include "csv_file.h"
+#include "db/errors.h"
 #include "db/table.h"
 #include "error_text.h"
 #include "recording_observer.h"
@@ -122,6 +124,45 @@ TEST(CodeLists, CheckTestsEveryTableAndFillReportsEachOne) {
     ASSERT_TRUE(inst.run());
     EXPECT_EQ(inst.count("Oblasti"), 1);
     EXPECT_EQ(inst.count("Kraje"), 2);
+}
+
+// The fill's COPY from memory: rows in one or many pieces; a failure of the
+// rows' maker or of the server ends the COPY and leaves the connection usable.
+TEST(CopyIn, RowsInPiecesAndFailuresLeaveTheConnectionUsable) {
+    Installation inst("codelists-copyin");
+    db::Connection c = cluster().admin(inst.database());
+    const std::string copy = "COPY public.velkobce (id2303, popis) FROM STDIN (FORMAT csv)";
+    std::string text;
+    AppendCsvLine(text, {"1", "a \"b\", c\nd"});
+    AppendCsvLine(text, {"2", ""});
+    // cut inside the quoted value: COPY takes its data in any pieces
+    const std::vector<std::string> pieces{text.substr(0, 5), text.substr(5)};
+    std::size_t next = 0;
+    EXPECT_EQ(c.copyIn(copy,
+                       [&](std::string& rows) {
+                           rows = pieces[next++];
+                           return next < pieces.size();
+                       }),
+              2);
+    EXPECT_EQ(c.execute("SELECT popis::text FROM velkobce WHERE id2303 = '1'").text(0, 0), "a \"b\", c\nd");
+    EXPECT_TRUE(c.execute("SELECT popis FROM velkobce WHERE id2303 = '2'").isNull(0, 0));
+
+    EXPECT_THROW(c.copyIn(copy,
+                          [](std::string& rows) -> bool {
+                              rows = "3,x\n";
+                              throw FileError("stop");
+                          }),
+                 FileError);
+    try {
+        c.copyIn(copy, [](std::string& rows) {
+            rows = "4,y\n4,y,z\n";
+            return false;
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.clientCode(), db::kSqlError);
+    }
+    EXPECT_EQ(c.execute("SELECT count(*) FROM velkobce").text(0, 0), "2");
 }
 
 TEST(CodeLists, ShippedSampleFilesFillEveryList) {

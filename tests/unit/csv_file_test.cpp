@@ -49,6 +49,14 @@ TEST(CsvFile, EncodingIsDetected) {
     }
 }
 
+// The lines COPY reads in CSV format: values quoted, an empty field bare (NULL).
+TEST(CsvFile, CsvLineForCopy) {
+    std::string out;
+    AppendCsvLine(out, {"1", "", "a \"b\", c", "dva\nriadky", " "});
+    AppendCsvLine(out, {""});
+    EXPECT_EQ(out, "\"1\",,\"a \"\"b\"\", c\",\"dva\nriadky\",\" \"\n\n");
+}
+
 TEST(CsvFile, QuotesBlanksEmptyFieldsAndLineNumbers) {
     const std::string text =
         "IdObce;NazPlS;PSC\r\n"             // a first line of names is data: there is no header
