@@ -12,12 +12,6 @@
 
 namespace robyv::reinstall {
 
-enum class TextEncoding { Utf8, Windows1250 };
-
-// The file's text in UTF-8: as it is when it is valid UTF-8 (a byte-order mark
-// is dropped), else converted from Windows-1250. FileError when unreadable.
-std::string ReadTextFile(const std::filesystem::path& file, TextEncoding* found = nullptr);
-
 struct CsvRecord {
     int line = 0;  // where the record starts, from 1
     std::vector<std::string> fields;
@@ -35,6 +29,16 @@ private:
     std::string file_;
     int line_;
 };
+
+enum class TextEncoding { Utf8, Windows1250 };
+
+// The file's text in UTF-8. A byte-order mark says UTF-8 (and is dropped);
+// otherwise the file's lines decide by majority: a line that is valid UTF-8
+// with characters of the Central European alphabet counts for UTF-8, one that
+// is not valid UTF-8 for Windows-1250, ties go to UTF-8. A line that is not
+// text of the encoding found is a CsvError naming it, since converting it
+// would only store garbled text. FileError when unreadable.
+std::string ReadTextFile(const std::filesystem::path& file, TextEncoding* found = nullptr);
 
 // Every record of a UTF-8 text; empty lines are skipped. `name` names the
 // source in errors.

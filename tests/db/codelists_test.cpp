@@ -126,6 +126,38 @@ TEST(CodeLists, CheckTestsEveryTableAndFillReportsEachOne) {
     EXPECT_EQ(inst.count("Kraje"), 2);
 }
 
+// A code list with one line in the other encoding is refused at that line and
+// stays empty; read as a whole in one encoding its other lines were garbled.
+TEST(CodeLists, LineInAnotherEncodingIsRefusedAndTheListStaysEmpty) {
+    struct Case {
+        const char* fixture;
+        int line;
+        const char* encoding;  // the file's, by its other lines
+    };
+    const Case cases[] = {
+        {"Oblasti-utf8-line3-cp1250.csv", 3, "UTF-8"},
+        {"Oblasti-cp1250-line2-utf8.csv", 2, "Windows-1250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        Installation inst(std::string("codelists-mixed-") + std::to_string(c.line));
+        fs::create_directories(inst.files.codeListCsvDir());
+        fs::copy_file(fs::path(ROBYV_SOURCE_DIR) / "tests/fixtures/codelists" / c.fixture,
+                      inst.files.codeListCsv("Oblasti"));
+        inst.csv("VelkObce", "0;do 199 obyvateľov\n");
+        ASSERT_TRUE(inst.run());
+        const std::string csv = inst.files.codeListCsv("Oblasti").string();
+        const auto& lines = inst.ui.lines;
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "Tabuľka " + inst.tableFile("Oblasti") + "...[Chyba]: Súbor " + csv + ", riadok " +
+                                std::to_string(c.line) + ": text nie je v kódovaní súboru (" + c.encoding + ")"),
+                  lines.end());
+        EXPECT_EQ(inst.count("Oblasti"), 0);
+        // The fill goes on with the next list.
+        EXPECT_EQ(inst.count("VelkObce"), 1);
+    }
+}
+
 // The fill's COPY from memory: rows in one or many pieces; a failure of the
 // rows' maker or of the server ends the COPY and leaves the connection usable.
 TEST(CopyIn, RowsInPiecesAndFailuresLeaveTheConnectionUsable) {
