@@ -76,7 +76,8 @@ struct Encodings {
     Converter from1250{"UTF-8", "WINDOWS-1250"};
 
     // Utf8: valid UTF-8 whose characters Windows-1250 also has, the text of
-    // these files; Windows-1250 bytes of such lines never happen to form it.
+    // these files. Windows-1250 text reads so only by rare chance: a whole
+    // line whose only non-ASCII letters are pairs like "Ä" and "Ť".
     LineText kind(std::string_view line) const {
         if (isAscii(line)) return LineText::Ascii;
         std::string ignored;
@@ -146,19 +147,19 @@ std::string ReadTextFile(const fs::path& file, TextEncoding* found) {
         notUtf8 += kinds.back() == LineText::NotUtf8;
     }
     const TextEncoding encoding = hasBom || utf8 >= notUtf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250;
-    if (found) *found = encoding;
 
     std::string out;
     if (encoding == TextEncoding::Utf8) {
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (kinds[i] == LineText::NotUtf8) throwLine(file.string(), static_cast<int>(i) + 1, encoding);
         out.assign(text);
-        return out;
+    } else {
+        out.reserve(text.size() + text.size() / 8);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (kinds[i] == LineText::Utf8 || !enc.from1250.append(lines[i], out))
+                throwLine(file.string(), static_cast<int>(i) + 1, encoding);
     }
-    out.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (kinds[i] == LineText::Utf8 || !enc.from1250.append(lines[i], out))
-            throwLine(file.string(), static_cast<int>(i) + 1, encoding);
+    if (found) *found = encoding;
     return out;
 }
 
