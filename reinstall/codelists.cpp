@@ -59,53 +59,25 @@ fs::path csvFileOf(const ToolFiles& files, const std::string& table) {
 // Names are kept in lower case on the server.
 std::string quoted(const db::Connection& c, const std::string& name) { return c.quoteIdentifier(AsciiLower(name)); }
 
-void appendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (const unsigned char ch : s) {
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += static_cast<char>(ch);
-        } else if (ch < 0x20) {
-            out += Format("\\u%04x", ch);
-        } else {
-            out += static_cast<char>(ch);
-        }
-    }
-    out += '"';
-}
-
-// All records in one statement, so a table is filled whole or stays empty.
-// An empty field is no value, as in the code lists' own files.
+// The records streamed with COPY, in one transaction with the statistics, so
+// that a table is filled whole or stays empty. An empty field is no value, as
+// in the code lists' own files.
 void insertRecords(db::Connection& c, db::Table& table, const std::vector<CsvRecord>& records) {
-    std::string json = "[";
-    for (const CsvRecord& r : records) {
-        if (json.size() > 1) json += ',';
-        json += '[';
-        for (std::size_t i = 0; i < r.fields.size(); ++i) {
-            if (i) json += ',';
-            if (r.fields[i].empty())
-                json += "null";
-            else
-                appendJsonString(json, r.fields[i]);
-        }
-        json += ']';
+    std::string columns;
+    for (const db::Field& f : table.fields()) {
+        if (!columns.empty()) columns += ", ";
+        columns += quoted(c, f.name);
     }
-    json += ']';
-    std::string columns, values;
-    for (std::size_t i = 0; i < table.fields().size(); ++i) {
-        if (i) {
-            columns += ", ";
-            values += ", ";
-        }
-        columns += quoted(c, table.fields()[i].name);
-        values += "e.r ->> " + std::to_string(i);
-    }
-    const std::string name = quoted(c, table.name());
-    c.execute("INSERT INTO public." + name + " (" + columns + ") SELECT " + values +
-                  " FROM json_array_elements($1::json) AS e(r)",
-              {json});
+    constexpr std::size_t kChunk = 64 * 1024;
+    auto next = records.begin();
+    db::Transaction t(c);
+    c.copyIn("COPY " + table.qualifiedName() + " (" + columns + ") FROM STDIN (FORMAT csv)", [&](std::string& rows) {
+        while (next != records.end() && rows.size() < kChunk) AppendCsvLine(rows, (next++)->fields);
+        return next != records.end();
+    });
     // Fresh statistics: the views over the code lists plan with them.
-    c.execute("ANALYZE public." + name);
+    c.execute("ANALYZE " + table.qualifiedName());
+    t.commit();
 }
 
 void fillTable(CodeListSession& s, db::Connection& c, db::Table& table, const fs::path& csv) {
@@ -135,8 +107,8 @@ std::string CodeListTableName(const std::string& serverName) {
     return serverName;
 }
 
-bool CheckCodeListDatabase(CodeListSession& s, const std::string& newDir, const MakeCodeListDatabase& makeMissing) {
-    const std::string path = newDir + "StatCis.add";
+bool CheckCodeListDatabase(CodeListSession& s, const InstallationDirs& dirs, const MakeCodeListDatabase& makeMissing) {
+    const std::string path = dirs.codeListDatabase();
     std::error_code ec;
     if (!fs::exists(CutAtSemicolon(path), ec)) makeMissing(path);
     if (s.connection && s.connection->dictionaryPath() != fs::path(CutAtSemicolon(path))) s.connection.reset();

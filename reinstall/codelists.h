@@ -31,11 +31,11 @@ struct CodeListSession {
 // Runs the code-list creator for the database path when the database is missing.
 using MakeCodeListDatabase = std::function<void(const std::string& path)>;
 
-// The check: connects the code-list database in newDir (made first by
+// The check: connects the code-list database of the new version (made first by
 // `makeMissing` when its file is missing), compares its version with the
 // program's, lists its tables and opens each exclusively once. Returns the
 // go-on flag.
-bool CheckCodeListDatabase(CodeListSession& s, const std::string& newDir, const MakeCodeListDatabase& makeMissing);
+bool CheckCodeListDatabase(CodeListSession& s, const InstallationDirs& dirs, const MakeCodeListDatabase& makeMissing);
 
 // The fill: every empty table with a CSV file in DEFAULT/StatCis is filled from
 // it, whole or not at all. Does nothing unless `ok`; returns the go-on flag.

@@ -24,22 +24,72 @@ IconvPtr openIconv(const char* to, const char* from) {
     return IconvPtr(cd);
 }
 
-// Converts the whole text; false at the first byte sequence invalid in `from`.
-bool convert(const char* to, const char* from, std::string_view in, std::string& out) {
-    const IconvPtr cd = openIconv(to, from);
-    out.assign(in.size() * 3 + 4, '\0');
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    if (iconv(cd.get(), &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) return false;
-    out.resize(out.size() - dstLeft);
+// One conversion, used for many pieces of text.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(openIconv(to, from)) {}
+    // Appends the converted text; false (and `out` as it was) at the first
+    // byte sequence invalid in the source encoding or missing in the target.
+    bool append(std::string_view in, std::string& out) const {
+        iconv(cd_.get(), nullptr, nullptr, nullptr, nullptr);
+        const std::size_t before = out.size();
+        out.resize(before + in.size() * 3 + 4);
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char* dst = out.data() + before;
+        size_t dstLeft = out.size() - before;
+        const bool ok = iconv(cd_.get(), &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
+        out.resize(ok ? out.size() - dstLeft : before);
+        return ok;
+    }
+
+private:
+    IconvPtr cd_;
+};
+
+const char* encodingName(TextEncoding e) { return e == TextEncoding::Utf8 ? "UTF-8" : "Windows-1250"; }
+
+bool isAscii(std::string_view line) {
+    for (const unsigned char ch : line)
+        if (ch >= 0x80) return false;
     return true;
 }
 
-bool isUtf8(std::string_view text) {
-    std::string ignored;
-    return convert("UTF-8", "UTF-8", text, ignored);
+// The file's lines, each with its line feed.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = text.find('\n', pos);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(pos, next - pos));
+        pos = next;
+    }
+    return lines;
+}
+
+// How the bytes of one line read.
+enum class LineText { Ascii, Utf8, OtherUtf8, NotUtf8 };
+
+struct Encodings {
+    Converter utf8{"UTF-8", "UTF-8"};
+    Converter utf8To1250{"WINDOWS-1250", "UTF-8"};
+    Converter from1250{"UTF-8", "WINDOWS-1250"};
+
+    // Utf8: valid UTF-8 whose characters Windows-1250 also has, the text of
+    // these files. Windows-1250 text reads so only by rare chance: a whole
+    // line whose only non-ASCII letters are pairs like "Ä" and "Ť".
+    LineText kind(std::string_view line) const {
+        if (isAscii(line)) return LineText::Ascii;
+        std::string ignored;
+        if (utf8To1250.append(line, ignored)) return LineText::Utf8;
+        return utf8.append(line, ignored) ? LineText::OtherUtf8 : LineText::NotUtf8;
+    }
+};
+
+[[noreturn]] void throwLine(const std::string& file, int line, TextEncoding e) {
+    throw CsvError("Súbor " + file + ", riadok " + std::to_string(line) + ": text nie je v kódovaní súboru (" +
+                       encodingName(e) + ")",
+                   file, line);
 }
 
 struct ParseState {
@@ -84,15 +134,33 @@ std::string ReadTextFile(const fs::path& file, TextEncoding* found) {
     if (in.bad()) throw FileError("Súbor " + file.string() + " sa nedá prečítať");
     static constexpr std::string_view bom = "\xEF\xBB\xBF";
     const bool hasBom = std::string_view(bytes).substr(0, 3) == bom;
-    if (hasBom || isUtf8(bytes)) {
-        if (found) *found = TextEncoding::Utf8;
-        return hasBom ? bytes.substr(3) : bytes;
+    const std::string_view text = std::string_view(bytes).substr(hasBom ? 3 : 0);
+
+    const Encodings enc;
+    const std::vector<std::string_view> lines = linesOf(text);
+    std::vector<LineText> kinds;
+    kinds.reserve(lines.size());
+    int utf8 = 0, notUtf8 = 0;
+    for (const std::string_view line : lines) {
+        kinds.push_back(enc.kind(line));
+        utf8 += kinds.back() == LineText::Utf8;
+        notUtf8 += kinds.back() == LineText::NotUtf8;
     }
-    std::string text;
-    if (!convert("UTF-8", "WINDOWS-1250", bytes, text))
-        throw FileError("Súbor " + file.string() + " nie je v kódovaní UTF-8 ani Windows-1250");
-    if (found) *found = TextEncoding::Windows1250;
-    return text;
+    const TextEncoding encoding = hasBom || utf8 >= notUtf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+
+    std::string out;
+    if (encoding == TextEncoding::Utf8) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (kinds[i] == LineText::NotUtf8) throwLine(file.string(), static_cast<int>(i) + 1, encoding);
+        out.assign(text);
+    } else {
+        out.reserve(text.size() + text.size() / 8);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (kinds[i] == LineText::Utf8 || !enc.from1250.append(lines[i], out))
+                throwLine(file.string(), static_cast<int>(i) + 1, encoding);
+    }
+    if (found) *found = encoding;
+    return out;
 }
 
 std::vector<CsvRecord> ParseCsv(std::string_view text, const std::string& name, char delimiter) {
@@ -130,6 +198,18 @@ void RequireFieldCount(const std::vector<CsvRecord>& records, std::size_t count,
             throw CsvError("Súbor " + name + ", riadok " + std::to_string(r.line) + ": " +
                                std::to_string(r.fields.size()) + " polí namiesto " + std::to_string(count),
                            name, r.line);
+}
+
+void AppendCsvLine(std::string& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        const std::string& v = fields[i];
+        if (v.empty()) continue;
+        const std::size_t at = out.size();
+        out.resize(at + v.size() * 2 + 2);  // every character a quote, and the two around
+        out.resize(at + csv_write(out.data() + at, out.size() - at, v.data(), v.size()));
+    }
+    out += '\n';
 }
 
 }  // namespace robyv::reinstall

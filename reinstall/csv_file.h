@@ -12,12 +12,6 @@
 
 namespace robyv::reinstall {
 
-enum class TextEncoding { Utf8, Windows1250 };
-
-// The file's text in UTF-8: as it is when it is valid UTF-8 (a byte-order mark
-// is dropped), else converted from Windows-1250. FileError when unreadable.
-std::string ReadTextFile(const std::filesystem::path& file, TextEncoding* found = nullptr);
-
 struct CsvRecord {
     int line = 0;  // where the record starts, from 1
     std::vector<std::string> fields;
@@ -36,6 +30,16 @@ private:
     int line_;
 };
 
+enum class TextEncoding { Utf8, Windows1250 };
+
+// The file's text in UTF-8. A byte-order mark says UTF-8 (and is dropped);
+// otherwise the file's lines decide by majority: a line that is valid UTF-8
+// with characters of the Central European alphabet counts for UTF-8, one that
+// is not valid UTF-8 for Windows-1250, ties go to UTF-8. A line that is not
+// text of the encoding found is a CsvError naming it, since converting it
+// would only store garbled text. FileError when unreadable.
+std::string ReadTextFile(const std::filesystem::path& file, TextEncoding* found = nullptr);
+
 // Every record of a UTF-8 text; empty lines are skipped. `name` names the
 // source in errors.
 std::vector<CsvRecord> ParseCsv(std::string_view text, const std::string& name, char delimiter = ';');
@@ -46,5 +50,9 @@ std::vector<CsvRecord> ReadCsvFile(const std::filesystem::path& file, char delim
 
 // CsvError naming the first record whose number of fields is not `count`.
 void RequireFieldCount(const std::vector<CsvRecord>& records, std::size_t count, const std::string& name);
+
+// Appends the fields as one CSV line ("," between fields, line feed at the
+// end): a value quoted, an empty field bare, as COPY's CSV format reads NULL.
+void AppendCsvLine(std::string& out, const std::vector<std::string>& fields);
 
 }  // namespace robyv::reinstall

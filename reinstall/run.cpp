@@ -184,7 +184,7 @@ bool ReinstallTool::logIn(const Installation& inst, RunObserver& ui) {
             CodeListSession session{ui, context_.files, server(), context_.secrets.adminPassword, adsSys_, tables_};
             const int connType = context_.settings.connType;
             const CodeListMaker make = context_.makeCodeLists;
-            result = CheckCodeListDatabase(session, inst.newDir, [&](const std::string& path) {
+            result = CheckCodeListDatabase(session, InstallationDirs(inst.dataPath), [&](const std::string& path) {
                 if (make)
                     make(path, ui);
                 else

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace fs = std::filesystem;
@@ -200,6 +201,37 @@ long long Connection::copyFrom(Connection& source, std::string_view copyOut, std
     finishCommand(out);
     if (rowsDone) rowsDone(rows);
     return rows;
+}
+
+long long Connection::copyIn(std::string_view copyIn, const std::function<bool(std::string& rows)>& moreRows) {
+    PGconn* out = handle();
+    PgResultPtr into(PQexec(out, std::string(copyIn).c_str()));
+    if (PQresultStatus(into.get()) != PGRES_COPY_IN) ThrowStatementError(into.get(), out);
+    std::string rows;
+    for (bool more = true; more;) {
+        rows.clear();
+        try {
+            more = moreRows(rows);
+        } catch (...) {
+            abandonCopyIn(out, "rows failed");
+            throw;
+        }
+        if (!rows.empty() && PQputCopyData(out, rows.data(), static_cast<int>(rows.size())) != 1) {
+            abandonCopyIn(out, "target failed");
+            ThrowStatementError(nullptr, out);
+        }
+    }
+    if (PQputCopyEnd(out, nullptr) != 1) ThrowStatementError(nullptr, out);
+    PgResultPtr failed;
+    long long copied = 0;
+    while (PgResultPtr r{PQgetResult(out)}) {
+        if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+            copied = std::atoll(PQcmdTuples(r.get()));
+        else if (!failed)
+            failed = std::move(r);
+    }
+    if (failed) ThrowStatementError(failed.get(), out);
+    return copied;
 }
 
 Transaction::Transaction(Connection& conn) : conn_(conn) { conn_.execute("BEGIN"); }

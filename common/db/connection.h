@@ -55,6 +55,11 @@ public:
     // Both connections stay usable after a failure. Returns the rows copied.
     long long copyFrom(Connection& source, std::string_view copyOut, std::string_view copyIn,
                        const std::function<void(long long)>& rowsDone = {});
+    // Streams rows made here into a COPY ... FROM STDIN: `moreRows` appends
+    // rows in the COPY's format to its argument and returns false after the
+    // last. An exception from it ends the COPY without rows and goes on.
+    // Returns the rows copied.
+    long long copyIn(std::string_view copyIn, const std::function<bool(std::string& rows)>& moreRows);
 
     std::vector<std::string> tableNames();
     Version version();

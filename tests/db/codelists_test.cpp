@@ -1,5 +1,7 @@
 #include "cluster.h"
 #include "codelists.h"
+#include "csv_file.h"
+#include "db/errors.h"
 #include "db/table.h"
 #include "error_text.h"
 #include "recording_observer.h"
@@ -25,6 +27,7 @@ void write(const fs::path& p, const std::string& bytes) {
 // directory holding a created code-list database.
 struct Installation {
     fs::path home;
+    InstallationDirs dirs;
     std::string newDir;
     ToolFiles files;
     test::RecordingObserver ui;
@@ -34,6 +37,7 @@ struct Installation {
 
     explicit Installation(const std::string& name, bool withDatabase = true)
         : home(cluster().freshFolder(name)),
+          dirs((home / "DATA").string()),
           newDir((home / "DATA" / "RObyv-13").string() + "/"),
           files(home, home / "ads.ini"),
           session{ui, files, cluster().local(), cluster().secrets().adminPassword, connection, tables} {
@@ -48,7 +52,7 @@ struct Installation {
         return std::stoll(std::string(c.execute("SELECT count(*) FROM " + table).text(0, 0)));
     }
     bool run() {
-        const bool ok = CheckCodeListDatabase(session, newDir, [](const std::string&) { FAIL() << "not missing"; });
+        const bool ok = CheckCodeListDatabase(session, dirs, [](const std::string&) { FAIL() << "not missing"; });
         return FillEmptyCodeLists(session, ok);
     }
 };
@@ -122,6 +126,77 @@ TEST(CodeLists, CheckTestsEveryTableAndFillReportsEachOne) {
     EXPECT_EQ(inst.count("Kraje"), 2);
 }
 
+// A code list with one line in the other encoding is refused at that line and
+// stays empty; read as a whole in one encoding its other lines were garbled.
+TEST(CodeLists, LineInAnotherEncodingIsRefusedAndTheListStaysEmpty) {
+    struct Case {
+        const char* fixture;
+        int line;
+        const char* encoding;  // the file's, by its other lines
+    };
+    const Case cases[] = {
+        {"Oblasti-utf8-line3-cp1250.csv", 3, "UTF-8"},
+        {"Oblasti-cp1250-line2-utf8.csv", 2, "Windows-1250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        Installation inst(std::string("codelists-mixed-") + std::to_string(c.line));
+        fs::create_directories(inst.files.codeListCsvDir());
+        fs::copy_file(fs::path(ROBYV_SOURCE_DIR) / "tests/fixtures/codelists" / c.fixture,
+                      inst.files.codeListCsv("Oblasti"));
+        inst.csv("VelkObce", "0;do 199 obyvateľov\n");
+        ASSERT_TRUE(inst.run());
+        const std::string csv = inst.files.codeListCsv("Oblasti").string();
+        const auto& lines = inst.ui.lines;
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "Tabuľka " + inst.tableFile("Oblasti") + "...[Chyba]: Súbor " + csv + ", riadok " +
+                                std::to_string(c.line) + ": text nie je v kódovaní súboru (" + c.encoding + ")"),
+                  lines.end());
+        EXPECT_EQ(inst.count("Oblasti"), 0);
+        // The fill goes on with the next list.
+        EXPECT_EQ(inst.count("VelkObce"), 1);
+    }
+}
+
+// The fill's COPY from memory: rows in one or many pieces; a failure of the
+// rows' maker or of the server ends the COPY and leaves the connection usable.
+TEST(CopyIn, RowsInPiecesAndFailuresLeaveTheConnectionUsable) {
+    Installation inst("codelists-copyin");
+    db::Connection c = cluster().admin(inst.database());
+    const std::string copy = "COPY public.velkobce (id2303, popis) FROM STDIN (FORMAT csv)";
+    std::string text;
+    AppendCsvLine(text, {"1", "a \"b\", c\nd"});
+    AppendCsvLine(text, {"2", ""});
+    // cut inside the quoted value: COPY takes its data in any pieces
+    const std::vector<std::string> pieces{text.substr(0, 5), text.substr(5)};
+    std::size_t next = 0;
+    EXPECT_EQ(c.copyIn(copy,
+                       [&](std::string& rows) {
+                           rows = pieces[next++];
+                           return next < pieces.size();
+                       }),
+              2);
+    EXPECT_EQ(c.execute("SELECT popis::text FROM velkobce WHERE id2303 = '1'").text(0, 0), "a \"b\", c\nd");
+    EXPECT_TRUE(c.execute("SELECT popis FROM velkobce WHERE id2303 = '2'").isNull(0, 0));
+
+    EXPECT_THROW(c.copyIn(copy,
+                          [](std::string& rows) -> bool {
+                              rows = "3,x\n";
+                              throw FileError("stop");
+                          }),
+                 FileError);
+    try {
+        c.copyIn(copy, [](std::string& rows) {
+            rows = "4,y\n4,y,z\n";
+            return false;
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.clientCode(), db::kSqlError);
+    }
+    EXPECT_EQ(c.execute("SELECT count(*) FROM velkobce").text(0, 0), "2");
+}
+
 TEST(CodeLists, ShippedSampleFilesFillEveryList) {
     Installation inst("codelists-sample");
     fs::copy(fs::path(ROBYV_SOURCE_DIR) / "DEFAULT", inst.home / "DEFAULT", fs::copy_options::recursive);
@@ -146,7 +221,7 @@ TEST(CodeLists, TableInUseIsReportedAndTheCheckGoesOn) {
     Installation inst("codelists-inuse");
     db::Connection other = cluster().admin(inst.database());
     const db::Table held(other, "Obce");
-    EXPECT_TRUE(CheckCodeListDatabase(inst.session, inst.newDir, [](const std::string&) {}));
+    EXPECT_TRUE(CheckCodeListDatabase(inst.session, inst.dirs, [](const std::string&) {}));
     const auto& lines = inst.ui.lines;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Testujem: (Obce)..." + AdsErrorText(7008)), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Testujem: (Okresy) " + inst.tableFile("Okresy") + "...OK"),
@@ -157,7 +232,7 @@ TEST(CodeLists, MissingDatabaseIsMadeFirstThenConnected) {
     Installation inst("codelists-missing", /*withDatabase=*/false);
     std::vector<std::string> made;
     // The creator is not there: the connection that follows fails.
-    EXPECT_FALSE(CheckCodeListDatabase(inst.session, inst.newDir, [&](const std::string& p) { made.push_back(p); }));
+    EXPECT_FALSE(CheckCodeListDatabase(inst.session, inst.dirs, [&](const std::string& p) { made.push_back(p); }));
     EXPECT_EQ(made, std::vector<std::string>{inst.newDir + "StatCis.add"});
     ASSERT_EQ(inst.ui.lines.size(), 1u);
     EXPECT_EQ(inst.ui.lines[0].rfind("Pripájam databázu " + inst.newDir + "StatCis.add ... ", 0), 0u);
@@ -165,7 +240,7 @@ TEST(CodeLists, MissingDatabaseIsMadeFirstThenConnected) {
 
     // Made by the creator (here: a copy of a created one), the fill goes on.
     inst.ui.lines.clear();
-    EXPECT_TRUE(CheckCodeListDatabase(inst.session, inst.newDir,
+    EXPECT_TRUE(CheckCodeListDatabase(inst.session, inst.dirs,
                                       [&](const std::string&) { cluster().codeListCopy(inst.newDir); }));
     EXPECT_EQ(inst.ui.lines.at(0), "Pripájam databázu " + inst.newDir + "StatCis.add ... [OK]");
 }

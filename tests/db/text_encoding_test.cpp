@@ -180,7 +180,8 @@ TEST(TextEncoding, ACodeListFileWithOtherTextIsRefusedNamingTheColumn) {
     std::ofstream(files.codeListCsv("Kraje"), std::ios::binary)
         << "1;01.01.1996;;01.01.1996;01.07.2016;Bratislavský kraj;Bratislavský;;;BA;1;SK010\n"
            "9;01.01.1996;;01.01.1996;01.07.2016;Región Añasco;Añasco;;;AN;9;XX000\n";
-    const bool ok = CheckCodeListDatabase(session, newDir, [](const std::string&) { FAIL() << "not missing"; });
+    const bool ok = CheckCodeListDatabase(session, InstallationDirs((home / "DATA").string()),
+                                          [](const std::string&) { FAIL() << "not missing"; });
     ASSERT_TRUE(FillEmptyCodeLists(session, ok));
     bool named = false;
     for (const auto& d : ui.details)

@@ -49,6 +49,58 @@ TEST(CsvFile, EncodingIsDetected) {
     }
 }
 
+// One line in the other encoding would be garbled by reading the whole file
+// in one: it is refused by its number, whichever encoding the file is in.
+TEST(CsvFile, LineInAnotherEncodingNamesFileAndLine) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int line;
+        const char* encoding;
+    };
+    const std::string utf8 = "Bratislavsk\xC3\xBD kraj;1\r\n";  // "Bratislavský kraj"
+    const std::string cp1250 = "Bratislavsk\xFD kraj;1\r\n";
+    const Case cases[] = {
+        {"UTF-8 with a Windows-1250 line", utf8 + "a;b\r\n" + cp1250 + utf8, 3, "UTF-8"},
+        {"as many lines of each: UTF-8", cp1250 + utf8, 1, "UTF-8"},
+        {"UTF-8 with a byte-order mark and one Windows-1250 line", "\xEF\xBB\xBF" + cp1250 + cp1250, 1, "UTF-8"},
+        {"Windows-1250 with a UTF-8 line", cp1250 + cp1250 + utf8, 3, "Windows-1250"},
+        // 0x98 has no character in Windows-1250
+        {"Windows-1250 with a byte it does not have", cp1250 + "a\x98;b\r\n", 2, "Windows-1250"},
+    };
+    for (const Case& c : cases) {
+        const TempFile f(c.bytes);
+        try {
+            ReadCsvFile(f.path);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const CsvError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.what;
+            EXPECT_EQ(e.file(), f.path.string()) << c.what;
+            EXPECT_EQ(std::string(e.what()), "Súbor " + f.path.string() + ", riadok " + std::to_string(c.line) +
+                                                 ": text nie je v kódovaní súboru (" + c.encoding + ")")
+                << c.what;
+        }
+    }
+}
+
+// Windows-1250 capitals followed by a caron letter can form valid UTF-8 by
+// chance ("MÔŽE" holds U+050E); such a line is no reason to refuse the file.
+TEST(CsvFile, WindowsCapitalsThatFormUtf8ByChanceAreWindows1250) {
+    const TempFile f("M\xD4\x8E" "E;1\r\n\x8Eilina;2\r\n");
+    TextEncoding found{};
+    const auto records = ReadCsvFile(f.path, ';', &found);
+    EXPECT_EQ(found, TextEncoding::Windows1250);
+    EXPECT_EQ(fieldsOf(records), (std::vector<std::vector<std::string>>{{"MÔŽE", "1"}, {"Žilina", "2"}}));
+}
+
+// The lines COPY reads in CSV format: values quoted, an empty field bare (NULL).
+TEST(CsvFile, CsvLineForCopy) {
+    std::string out;
+    AppendCsvLine(out, {"1", "", "a \"b\", c", "dva\nriadky", " "});
+    AppendCsvLine(out, {""});
+    EXPECT_EQ(out, "\"1\",,\"a \"\"b\"\", c\",\"dva\nriadky\",\" \"\n\n");
+}
+
 TEST(CsvFile, QuotesBlanksEmptyFieldsAndLineNumbers) {
     const std::string text =
         "IdObce;NazPlS;PSC\r\n"             // a first line of names is data: there is no header
