@@ -18,8 +18,9 @@
 -- on again at the end; the rows are made as the triggers would leave them
 -- (person flags, districts of addresses, buildings of addresses, version
 -- columns of OcU), and the keys and referential rules stay in force. Address
--- ids stay below 32768, as the Short columns that point to them require:
--- one town holds up to about 160 000 persons, a larger count is refused.
+-- ids stay below 32768, as the Short columns that point to them require: above
+-- 150 000 persons the town is a city, with taller blocks and blocks in the
+-- outer quarters too, so that 500 000 persons fit; more are refused.
 -- bench/check.sql tells whether a generated register keeps the rules.
 
 -- row estimates of generate_series are guesses; compiling for them costs more than the work
@@ -113,7 +114,11 @@ SELECT n,
        round(n * 0.01)::integer AS n_vzp,
        -- parts of the town and electoral districts
        least(20, greatest(2, round(sqrt(n) / 25)))::integer AS n_casti,
-       least(70, greatest(1, ceil(n / 1500.0)))::integer AS n_okrsky
+       least(70, greatest(1, ceil(n / 1500.0)))::integer AS n_okrsky,
+       -- a city: flats per entrance grow with the count, and the outer
+       -- quarters get blocks; up to 150 000 persons neither changes
+       CASE WHEN n > 150000 THEN n / 150000.0 ELSE 1 END AS k_vyska,
+       CASE WHEN n > 150000 THEN least(0.58, 0.15 * (n / 150000.0 - 1)) ELSE 0 END AS bloky_mesto
   FROM (SELECT coalesce(nullif(current_setting('bench.persons', true), ''), '10000')::integer AS n,
                coalesce(nullif(current_setting('bench.asof', true), ''), '2026-01-01')::date AS asof) s;
 
@@ -185,7 +190,7 @@ SELECT c.i,
             ELSE 1.0 END AS vaha,
        -- share of streets with blocks of flats
        CASE WHEN c.i = 1 THEN 0.10 + 0.25 * least(1.0, (SELECT n FROM g_par) / 100000.0)
-            WHEN c.nazov LIKE 'Sídlisko%' THEN 0.85 ELSE 0.02 END AS bloky,
+            WHEN c.nazov LIKE 'Sídlisko%' THEN 0.85 ELSE 0.02 + (SELECT bloky_mesto FROM g_par) END AS bloky,
        (SELECT k.IdKU FROM g_ku k WHERE k.i = 1 + (c.i - 1) % (SELECT count(*) FROM g_ku)) AS IdKU,
        (SELECT p.PSC FROM g_psc p WHERE p.i = 1 + (c.i - 1) % (SELECT count(*) FROM g_psc)) AS PSC
   FROM unnest(ARRAY['', 'Sídlisko Západ', 'Dolné Hony', 'Horné Pole', 'Sídlisko Juh', 'Podháj', 'Majer',
@@ -220,7 +225,8 @@ SELECT c.h, least(c.s, p.m - c.start)::integer AS s, c.start::integer AS start
 CREATE TEMP TABLE g_ul ON COMMIT DROP AS
 WITH k AS (
     SELECT (SELECT count(*) FROM g_hh) * 1.15
-           / sum(c.vaha / (SELECT sum(vaha) FROM g_cast) * (c.bloky * 96 + (1 - c.bloky) * 24)) AS n_ulic
+           / sum(c.vaha / (SELECT sum(vaha) FROM g_cast)
+                 * (c.bloky * 96 * (SELECT k_vyska FROM g_par) + (1 - c.bloky) * 24)) AS n_ulic
       FROM g_cast c
 ), base AS (
     SELECT b.nazov, b.i
@@ -412,7 +418,8 @@ SELECT o.Okrsok,
   JOIN g_cast c ON c.i = a.cast_i
  WHERE o.Okrsok IS NOT NULL;
 
--- Dwellings: a family house is one, an entrance of a block 8..24 flats.
+-- Dwellings: a family house is one, an entrance of a block 8..24 flats (in a
+-- city more, by k_vyska).
 -- Households take them in a random order.
 CREATE TEMP TABLE g_byt ON COMMIT DROP AS
 SELECT row_number() OVER (ORDER BY pg_temp.u(a.IdAdresa * 100 + f, 12)) AS poradie,
@@ -420,7 +427,8 @@ SELECT row_number() OVER (ORDER BY pg_temp.u(a.IdAdresa * 100 + f, 12)) AS porad
        CASE WHEN a.bloky THEN f::text END AS CisByt
   FROM g_adr a
  CROSS JOIN LATERAL generate_series(1, CASE WHEN a.nebyt THEN 0
-                                            WHEN a.bloky THEN 8 + floor(pg_temp.u(a.IdAdresa, 13) * 17)::integer
+                                            WHEN a.bloky THEN round((8 + floor(pg_temp.u(a.IdAdresa, 13) * 17))
+                                                                    * (SELECT k_vyska FROM g_par))::integer
                                             ELSE 1 END) f;
 CREATE UNIQUE INDEX ON g_byt (poradie);
 ANALYZE g_byt;

@@ -13,14 +13,16 @@
 // sessions' locks of the tables and functions taken out (the procedures' own
 // locks stay), to show what those locks cost; rounds are repeated (--rounds)
 // and the median taken, as other work on the machine disturbs single runs.
-// --profile lists the functions that took the most time of their own. At the
+// --profile lists the functions that took the most time of their own;
+// --explain logs every statement, nested ones too, with auto_explain and sums
+// their time by statement text (a short run: --events 500). At the
 // end pgbench's TPC-B runs on the same cluster with as many clients (scale =
 // clients, at most 30 s), and each size's events per second are printed as a
 // ratio to its transactions per second on a line of their own:
 // "registration / pgbench = 0.NN".
 //
 //   registration_bench [N ...] [--clients C] [--events E] [--seconds S]
-//                      [--compare] [--rounds R] [--profile] [--seed S] [--sql-dir DIR]
+//                      [--compare] [--rounds R] [--profile] [--explain] [--seed S] [--sql-dir DIR]
 //
 // Defaults: sizes 10000 100000, 4 clients, at most 4000 events or 60 s per
 // round, 1 round (3 with --compare).
@@ -65,6 +67,7 @@ struct Options {
     int seconds = 60;
     bool compare = false;
     bool profile = false;
+    bool explain = false;
     int rounds = 0;  // 0: 1, or 3 with --compare
     long seed = 1;
     fs::path sqlDir = ROBYV_BENCH_DIR;
@@ -148,6 +151,7 @@ struct Report {
     std::map<std::string, std::map<std::string, int>> refusals;  // kind -> state -> count
     std::vector<std::string> errors;
     std::vector<std::string> profile;  // functions by their own time, with --profile
+    std::vector<std::string> explained;  // statements by their time, with --explain
 };
 
 std::vector<Params> Rows(Connection& db, const std::string& sql) {
@@ -268,6 +272,67 @@ std::vector<std::unique_ptr<Kind>> Kinds(Connection& db, int events) {
     return kinds;
 }
 
+// auto_explain's entries in the server's log from `from` on: per statement
+// text the calls, total and mean ms, and the plan of its slowest call for the
+// five that took longest in all.
+std::vector<std::string> Explained(Connection db, const std::string& log, long long from) {
+    const std::string text(db.execute("SELECT pg_read_file($1, $2, (pg_stat_file($1)).size - $2)",
+                                      {log, std::to_string(from)}).text(0, 0));
+    struct Entry {
+        long calls = 0;
+        double total = 0, worst = 0;
+        std::string plan;
+    };
+    std::map<std::string, Entry> by;
+    std::istringstream in(text);
+    std::string line, query, plan;
+    double ms = -1;
+    bool inQuery = false;
+    const auto flush = [&] {
+        if (ms >= 0 && !query.empty()) {
+            Entry& e = by[query.substr(0, 120)];
+            ++e.calls;
+            e.total += ms;
+            if (ms > e.worst) e.worst = ms, e.plan = plan;
+        }
+        ms = -1, query.clear(), plan.clear(), inQuery = false;
+    };
+    while (std::getline(in, line)) {
+        if (const auto at = line.find("LOG:  duration: "); at != std::string::npos && line.find(" plan:") != std::string::npos) {
+            flush();
+            ms = std::stod(line.substr(at + 16));
+        } else if (ms >= 0 && !line.empty() && line[0] == '\t') {
+            if (const auto q = line.find("Query Text: "); q != std::string::npos) {
+                query = line.substr(q + 12);
+                inQuery = true;
+            } else if (line.find("(cost=") != std::string::npos || line.find("(actual") != std::string::npos) {
+                inQuery = false;
+            } else if (inQuery && query.size() < 120) {
+                // a statement of several lines goes on until its plan
+                std::string more = line;
+                more.erase(0, more.find_first_not_of(" \t"));
+                query += " " + more;
+            }
+            if (!inQuery) plan += line + "\n";
+        } else {
+            flush();
+        }
+    }
+    flush();
+    std::vector<std::pair<std::string, Entry>> v(by.begin(), by.end());
+    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second.total > b.second.total; });
+    std::vector<std::string> out;
+    for (size_t i = 0; i < v.size() && i < 40; ++i) {
+        char head[96];
+        std::snprintf(head, sizeof head, "     %6ld calls %9.1f ms total %8.3f ms mean  ", v[i].second.calls,
+                      v[i].second.total, v[i].second.total / static_cast<double>(v[i].second.calls));
+        out.push_back(head + v[i].first);
+    }
+    for (size_t i = 0; i < v.size() && i < 5; ++i)
+        out.push_back("   slowest call of: " + v[i].first + "\n" + v[i].second.plan);
+    return out;
+}
+
 void RunClients(const fs::path& population, std::vector<std::unique_ptr<Kind>>& kinds, const Options& o,
                 Report& rep) {
     auto& cluster = robyv::test::TestCluster::instance();
@@ -284,6 +349,9 @@ void RunClients(const fs::path& population, std::vector<std::unique_ptr<Kind>>& 
             try {
                 Connection db = cluster.admin(population);
                 if (o.profile) db.execute("SET track_functions = 'all'");
+                if (o.explain)
+                    db.execute("LOAD 'auto_explain'; SET auto_explain.log_min_duration = 0; "
+                               "SET auto_explain.log_nested_statements = on; SET auto_explain.log_analyze = on");
                 std::mt19937 g(static_cast<unsigned>(o.seed * 7919 + c));
                 std::map<std::string, std::vector<Sample>> mine;
                 while (started++ < o.events && Clock::now() < until) {
@@ -388,7 +456,14 @@ Report RunRound(const Base& b, bool locks, int round, const Options& o) {
         db.execute("ROLLBACK");
         rep.numberMs = std::chrono::duration<double, std::milli>(Clock::now() - n0).count() / 1000;
     }
+    const robyv::db::LocalServer server = cluster.local().local();
+    const std::string log = server.logFile().string();
+    long long logFrom = 0;
+    if (o.explain)
+        logFrom = std::stoll(std::string(
+            cluster.admin(population).execute("SELECT (pg_stat_file($1)).size", {log}).text(0, 0)));
     RunClients(population, kinds, o, rep);
+    if (o.explain) rep.explained = Explained(cluster.admin(population), log, logFrom);
     {
         // the register after the run: persons whose flags differ from their rows
         Connection db = cluster.admin(population);
@@ -441,6 +516,8 @@ void Print(const Report& r) {
     for (const auto& e : r.errors) std::printf("   ERROR: %s\n", e.c_str());
     if (!r.profile.empty()) std::printf("   functions by their own time:\n");
     for (const auto& l : r.profile) std::printf("     %s\n", l.c_str());
+    if (!r.explained.empty()) std::printf("   statements by their total time (nested included):\n");
+    for (const auto& l : r.explained) std::printf("%s\n", l.c_str());
 }
 
 // pgbench's TPC-B on the same cluster, with the same clients and time: the
@@ -480,7 +557,7 @@ Options Parse(int argc, char** argv) {
     Options o;
     robyv::bench::CommandLine line(argc, argv,
                                    "usage: registration_bench [N ...] [--clients C] [--events E] [--seconds S] "
-                                   "[--rounds R] [--compare] [--profile] [--seed S] [--sql-dir DIR]");
+                                   "[--rounds R] [--compare] [--profile] [--explain] [--seed S] [--sql-dir DIR]");
     o.sizes = line.scan(
         [&](const std::string& a) {
             if (a == "--clients") o.clients = line.atLeast(1);
@@ -488,6 +565,7 @@ Options Parse(int argc, char** argv) {
             else if (a == "--seconds") o.seconds = line.atLeast(1);
             else if (a == "--compare") o.compare = true;
             else if (a == "--profile") o.profile = true;
+            else if (a == "--explain") o.explain = true;
             else if (a == "--rounds") o.rounds = line.atLeast(1);
             else if (a == "--seed") o.seed = std::stol(line.value());
             else if (a == "--sql-dir") o.sqlDir = line.value();

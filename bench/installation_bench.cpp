@@ -1,0 +1,277 @@
+// Times the reinstallation of a whole installation: N organisations, each an
+// old version-1.2 population database with a generated register of P persons,
+// reinstalled by the tool's own run (robyv::reinstall::ReinstallTool) into
+// version 1.3, as the window or `robyv reinstall` would do it.
+//
+// The observer stamps every log line with the time it was added; a line's
+// time is the time until the next line, so each step's time is what the run
+// spent between writing its line and writing the next one. The steps:
+//   log-in       the connection test, the code-list check and fill (once a run)
+//   copy         "Kopírujem ..." the old dictionary copied by the server
+//   connect new  "Pripájam databázu .../RObyv-13/..." with the link's binding
+//   upgrade      "Zmena štruktúry ..." 1.2 -> 1.3
+//   checks       the version and Osoby checks, the old database's look-up
+//   connect old  "Pripájam databázu .../RObyv-12/..."
+//   reindex      "Indexujem: ..." of the old tables
+//   transfer     "PREVOD ÚDAJOV:" and one line per table, with the triggers
+//                switched on again after the last table
+// Runs in the suite's throwaway cluster (never a real server). The old
+// databases are copies (CREATE DATABASE ... TEMPLATE) of one generated
+// register, so that making the installation does not take longer than the run.
+//
+//   installation_bench [--organisations N] [--persons P] [--log] [--probe]
+//
+// Defaults: 50 organisations of 2000 persons. --log prints the run's log with
+// each line's milliseconds. --probe then times, on the first organisation's
+// databases, the pieces that the steps are made of: a new session of the
+// administrator, the server's copy of a database, the emptying of its tables,
+// the database's settings and the link's binding (median of 5 each).
+
+#include "bench_common.h"
+#include "cluster.h"
+#include "db/connection.h"
+#include "db/dictionary.h"
+#include "error.h"
+#include "log_text.h"
+#include "organisations.h"
+#include "run.h"
+#include "transfer.h"
+#include "version12.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace robyv;
+using bench::Clock;
+
+namespace {
+
+// Every log line with the moment it was added; what the run says is kept.
+class TimedObserver : public RunObserver {
+public:
+    struct Line {
+        Clock::time_point at;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    std::vector<std::string> details, boxes;
+    long long progressCalls = 0;
+
+    void logAdd(const std::string& line) override { lines.push_back({Clock::now(), line}); }
+    void logReplaceLast(const std::string& line) override {
+        if (!lines.empty()) lines.back().text = line;
+    }
+    void logAppendLast(const std::string& text) override {
+        if (!lines.empty()) lines.back().text += text;
+    }
+    void logClear() override { lines.clear(); }
+    void logDetail(const std::string& text) override { details.push_back(text); }
+    bool ask(const std::string&) override { return true; }
+    void messageBox(BoxKind, const std::string& text, const std::string&) override { boxes.push_back(text); }
+    void progress(const std::string&, long long, long long) override { ++progressCalls; }
+};
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The step a log line begins; `oldDir` tells the old database's lines from the new one's.
+std::string stepOf(const std::string& line, const std::string& oldDir, bool inOrganisation) {
+    if (!inOrganisation) return "log-in";
+    if (startsWith(line, "Kopírujem ")) return "copy";
+    if (startsWith(line, "Pripájam databázu ")) return line.find(oldDir) != std::string::npos ? "connect old" : "connect new";
+    if (startsWith(line, "Zmena štruktúry")) return "upgrade";
+    if (startsWith(line, "Kontrola ")) return "checks";
+    if (startsWith(line, "Indexujem")) return "reindex";
+    if (startsWith(line, "ORGANIZÁCIA") || startsWith(line, "---") || startsWith(line, "===") || line.empty())
+        return "heading";
+    return "transfer";
+}
+
+struct Organisations {
+    std::vector<std::map<std::string, double>> perOrganisation;  // step -> ms
+    std::map<std::string, double> once;                           // outside the organisations
+};
+
+Organisations Attribute(const TimedObserver& ui, const std::string& oldDir, const std::string& ruler, bool print) {
+    Organisations out;
+    bool inOrganisation = false;
+    for (std::size_t i = 0; i + 1 < ui.lines.size(); ++i) {
+        const auto& line = ui.lines[i];
+        const double ms = std::chrono::duration<double, std::milli>(ui.lines[i + 1].at - line.at).count();
+        if (startsWith(line.text, "ORGANIZÁCIA")) {
+            inOrganisation = true;
+            out.perOrganisation.emplace_back();
+        }
+        if (startsWith(line.text, "REINŠTALÁCIA UKONČENÁ")) inOrganisation = false;
+        // the ruler after an organisation's last line opens the next one's heading
+        const bool heading = line.text == ruler || startsWith(line.text, "ORGANIZÁCIA");
+        const std::string step = !inOrganisation ? (out.perOrganisation.empty() ? "log-in" : "end")
+                                 : heading       ? "heading"
+                                                 : stepOf(line.text, oldDir, inOrganisation);
+        if (inOrganisation && !out.perOrganisation.empty()) out.perOrganisation.back()[step] += ms;
+        else out.once[step] += ms;
+        if (print) std::printf("%9.1f  %s\n", ms, line.text.c_str());
+    }
+    return out;
+}
+
+// The median of five timings of `f`, in ms.
+double Median5(const std::function<void()>& f) {
+    std::vector<double> v;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = Clock::now();
+        f();
+        v.push_back(bench::ElapsedMs(t0));
+    }
+    return bench::Percentile(v, 0.5);
+}
+
+void Probe(const fs::path& oldPath, const fs::path& newPath) {
+    auto& cluster = test::TestCluster::instance();
+    const db::Server server = cluster.local();
+    const std::string password = cluster.secrets().adminPassword;
+    const std::string oldDb = db::DictionaryFile::read(oldPath).database;
+    db::Connection folder = db::Connection::openFolder(server, password);
+    std::printf("probe (median of 5, ms):\n");
+    std::printf("  old database size %s\n",
+                std::string(folder.execute("SELECT pg_size_pretty(pg_database_size($1))", {oldDb}).text(0, 0)).c_str());
+    std::printf("  %-58s %8.1f\n", "new session, administrator (old 1.2 database)",
+                Median5([&] { db::Connection::openDictionary(server, oldPath, db::kAdminUser, password); }));
+    std::printf("  %-58s %8.1f\n", "new session, administrator, then SELECT 1 (new 1.3)", Median5([&] {
+                    db::Connection::openDictionary(server, newPath, db::kAdminUser, password).execute("SELECT 1");
+                }));
+    std::printf("  %-58s %8.1f\n", "new session of postgres (the folder), administrator",
+                Median5([&] { db::Connection::openFolder(server, password); }));
+    for (const char* strategy : {"", " STRATEGY FILE_COPY"}) {
+        std::printf("  %-58s %8.1f\n", (std::string("CREATE DATABASE ... TEMPLATE old") + strategy).c_str(), Median5([&] {
+                        folder.execute("CREATE DATABASE bench_probe TEMPLATE \"" + oldDb + "\"" + strategy);
+                        folder.execute("DROP DATABASE bench_probe");
+                    }) );
+    }
+    db::Connection fresh = db::Connection::openDictionary(server, newPath, db::kAdminUser, password);
+    std::string tables;
+    for (const std::string& name : fresh.tableNames()) tables += (tables.empty() ? "public." : ", public.") + name;
+    std::printf("  %-58s %8.1f\n", "TRUNCATE of the dictionary's tables (rolled back)", Median5([&] {
+                    fresh.execute("BEGIN");
+                    fresh.execute("TRUNCATE " + tables + " RESTART IDENTITY");
+                    fresh.execute("ROLLBACK");
+                }));
+    std::printf("  %-58s %8.1f\n", "system.apply_database_settings() (rolled back)", Median5([&] {
+                    fresh.execute("BEGIN");
+                    fresh.execute("SELECT system.apply_database_settings()");
+                    fresh.execute("ROLLBACK");
+                }));
+    std::printf("  %-58s %8.1f\n", "bindLinks", Median5([&] { fresh.bindLinks(); }));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int organisations = 50, persons = 2000;
+    bool printLog = false, probe = false;
+    bench::CommandLine line(argc, argv,
+                            "usage: installation_bench [--organisations N] [--persons P] [--log] [--probe]");
+    line.scan(
+        [&](const std::string& a) {
+            if (a == "--organisations") organisations = line.atLeast(1);
+            else if (a == "--persons") persons = line.atLeast(0);
+            else if (a == "--log") printLog = true;
+            else if (a == "--probe") probe = true;
+            else return false;
+            return true;
+        },
+        {});
+    try {
+        auto& cluster = test::TestCluster::instance();
+        const fs::path root = cluster.freshFolder("installation");
+        const fs::path data = root / "DATA";
+        const fs::path oldDir = data / "RObyv-12", newDir = data / "RObyv-13";
+        fs::create_directories(oldDir);
+        fs::create_directories(newDir);
+
+        // one generated register at 1.2, copied by the server for each organisation
+        auto t0 = Clock::now();
+        const fs::path base = test::Version12Copy(root / "base", persons);
+        const std::string baseDb = db::DictionaryFile::read(base).database;
+        std::ofstream csv(data / reinstall::kOrganisationsFile);
+        {
+            db::Connection server = db::Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+            for (int i = 0; i < organisations; ++i) {
+                const std::string code = std::to_string(101 + i);
+                const fs::path path = oldDir / code / "RObyv.add";
+                const std::string target = db::DatabaseNameFor(path);
+                server.execute("CREATE DATABASE \"" + target + "\" TEMPLATE \"" + baseDb + "\"");
+                fs::create_directories(path.parent_path());
+                db::DictionaryFile{target, ServerKind::Local, "bench"}.write(path);
+                char ico[16];
+                std::snprintf(ico, sizeof ico, "%08d", 311101 + i);
+                csv << code << ';' << ico << ";Obec " << code << "\n";
+            }
+        }
+        csv.close();
+        long long rows = 0;
+        {
+            db::Connection b = cluster.admin(base);
+            for (const char* t : reinstall::kTransferTables)
+                rows += std::stoll(std::string(b.execute(std::string("SELECT count(*) FROM ") + t).text(0, 0)));
+        }
+        std::printf("installation: %d organisations of %d persons (%lld rows each in the seventeen tables), "
+                    "made in %.1f s\n",
+                    organisations, persons, rows, bench::ElapsedMs(t0) / 1000);
+
+        reinstall::RunContext context{reinstall::ToolFiles(ROBYV_SOURCE_DIR, root / "ads.ini"),
+                                      reinstall::RObyvIni{data.string() + "/", 0}, cluster.secrets(), {}};
+        context.makeCodeLists = [dir = newDir.string() + "/"](const std::string&, RunObserver&) {
+            test::TestCluster::instance().codeListCopy(dir);
+        };
+        TimedObserver ui;
+        t0 = Clock::now();
+        reinstall::RunReport report;
+        {
+            reinstall::ReinstallTool tool(context);
+            report = tool.reinstall(ui, /*askFirst=*/false);
+        }
+        const double totalS = bench::ElapsedMs(t0) / 1000;
+        ui.logAdd("");  // closes the last line's time
+
+        int completed = 0;
+        for (const auto& o : report.organisations) completed += o.completed;
+        const Organisations a = Attribute(ui, oldDir.string() + "/", reinstall::kRuler, printLog);
+        for (const auto& b : ui.boxes) std::printf("box: %s\n", b.c_str());
+        for (const auto& d : ui.details) std::printf("detail: %s\n", d.c_str());
+
+        std::printf("run: %.1f s, %d of %zu organisations completed, %.2f s per organisation\n", totalS, completed,
+                    report.organisations.size(), totalS / std::max<std::size_t>(1, report.organisations.size()));
+        std::map<std::string, std::vector<double>> steps;
+        for (const auto& org : a.perOrganisation)
+            for (const auto& [step, ms] : org) steps[step].push_back(ms);
+        std::vector<double> orgTotals;
+        for (const auto& org : a.perOrganisation) {
+            double s = 0;
+            for (const auto& [step, ms] : org) s += ms;
+            orgTotals.push_back(s);
+        }
+        std::printf("  %-12s %10s %10s %10s %12s\n", "step", "median ms", "p95 ms", "max ms", "total s");
+        for (const auto& [step, ms] : a.once) std::printf("  %-12s %10s %10s %10s %12.2f   (once)\n", step.c_str(), "", "", "", ms / 1000);
+        const auto row = [](const std::string& name, const std::vector<double>& v) {
+            double sum = 0;
+            for (double x : v) sum += x;
+            std::printf("  %-12s %10.1f %10.1f %10.1f %12.2f\n", name.c_str(), bench::Percentile(v, 0.5),
+                        bench::Percentile(v, 0.95), bench::Percentile(v, 1.0), sum / 1000);
+        };
+        for (const char* step : {"copy", "connect new", "upgrade", "checks", "connect old", "reindex", "transfer", "heading"})
+            if (steps.contains(step)) row(step, steps[step]);
+        row("organisation", orgTotals);
+        if (probe) Probe(oldDir / "101" / "RObyv.add", newDir / "101" / "RObyv.add");
+        return completed == organisations ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "installation_bench: " << e.what() << "\n";
+        return 1;
+    }
+}
