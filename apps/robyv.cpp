@@ -179,7 +179,7 @@ reinstall::RunContext toolContext() {
     const Secrets secrets = context.secrets;
     const ServerKind kind = settings.connType == 1 ? ServerKind::Remote : ServerKind::Local;
     context.makeCodeLists = [secrets, kind](const std::string& path, RunObserver& ui) {
-        // the creation's rows and memo become lines of the run's log
+        // the creation's rows and memo become what the creator reports (the run's notes)
         struct Relay : RunObserver {
             RunObserver& to;
             explicit Relay(RunObserver& t) : to(t) {}
@@ -199,7 +199,7 @@ reinstall::RunContext toolContext() {
     return context;
 }
 
-void printPlan(const std::vector<reinstall::OrganisationPlan>& plans) {
+void printPlan(const reinstall::InstallationPlan& plan) {
     const auto look = [](const char* which, const reinstall::DatabaseLook& l) {
         std::cout << "  " << which << l.path << ": ";
         if (!l.present)
@@ -210,21 +210,24 @@ void printPlan(const std::vector<reinstall::OrganisationPlan>& plans) {
             std::cout << "cannot be opened (" << l.problem << ")";
         std::cout << "\n";
     };
-    for (const auto& p : plans) {
+    if (!plan.usable) return;  // a box on the error output said why
+    std::cout << "first:\n";
+    for (const auto& step : plan.steps) std::cout << "  " << step << "\n";
+    for (const auto& p : plan.organisations) {
         std::cout << "[" << p.organisation.code << "] " << p.organisation.name << "\n";
         look("old ", p.oldDatabase);
         look("new ", p.newDatabase);
         if (p.newHasPersons) std::cout << "  new database: Osoby holds persons\n";
-        long long total = 0;
-        for (const auto& [table, rows] : p.rowsToCopy) {
+        if (p.unfinishedTransfer) std::cout << "  new database: holds an interrupted transfer\n";
+        for (const auto& [table, rows] : p.rowsToCopy)
             std::cout << "  " << table << ": " << (rows < 0 ? std::string("cannot be read") : std::to_string(rows))
                       << "\n";
-            total += rows > 0 ? rows : 0;
-        }
-        if (!p.rowsToCopy.empty()) std::cout << "  rows to copy: " << total << "\n";
-        std::cout << "  would: " << p.action << "\n";
+        for (const auto& step : p.steps) std::cout << "  would: " << step << "\n";
+        if (!p.wouldComplete()) std::cout << "  would stop: " << p.stop << "\n";
     }
-    if (plans.empty()) std::cout << "no organisations\n";
+    std::size_t complete = 0;
+    for (const auto& p : plan.organisations) complete += p.wouldComplete() ? 1 : 0;
+    std::cout << complete << " of " << plan.organisations.size() << " organisations would complete\n";
 }
 
 int reinstallRun(const Parsed& p) {
@@ -232,8 +235,10 @@ int reinstallRun(const Parsed& p) {
     ConsoleObserver console(stdout, stderr, p.yes);
     reinstall::ReinstallTool tool(toolContext());
     if (p.dryRun) {
-        printPlan(tool.plan(console));
-        return kOk;
+        const reinstall::InstallationPlan plan = tool.plan(console);
+        console.flush();
+        printPlan(plan);
+        return plan.allWouldComplete() ? kOk : kFailed;
     }
     const reinstall::RunReport report = tool.reinstall(console, /*askFirst=*/true);
     console.flush();

@@ -48,7 +48,7 @@ struct Quiet : RunObserver {
 
 long long totalRows(db::Connection& c) {
     long long n = 0;
-    for (const char* t : reinstall::kTransferTables) n += db::Table(c, t).recordCount();
+    for (const char* t : kTransferTables) n += db::Table(c, t).recordCount();
     return n;
 }
 
@@ -57,7 +57,6 @@ double toolTransfer(db::Connection& source, db::Connection& target) {
     const auto t0 = Clock::now();
     const bool ok = reinstall::TransferTables(target, [&]() -> db::Connection& { return source; }, ui, [] {});
     const double s = secondsSince(t0);
-    target.enableTriggers();
     if (!ok) throw Error("the tool's transfer failed");
     return s;
 }
@@ -73,7 +72,7 @@ double dumpAndRestore(const db::Server& server, const std::string& from, const s
     }
     const fs::path bin = db::LocalServer::binDirectory();
     std::string tables;
-    for (const char* t : reinstall::kTransferTables) {
+    for (const char* t : kTransferTables) {
         std::string lower(t);
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         tables += " -t public." + lower;
@@ -93,7 +92,7 @@ std::pair<double, long long> rowByRow(db::Connection& source, db::Connection& ta
     long long rows = 0;
     const auto t0 = Clock::now();
     int table = 0;
-    for (const char* t : reinstall::kTransferTables) {
+    for (const char* t : kTransferTables) {
         if (table++ == 2) target.disableTriggers();  // as the tool does, from the third table on
         db::Table from(source, t);
         db::Table to(target, t);

@@ -28,18 +28,23 @@ ConsoleObserver::ConsoleObserver(std::FILE* out, std::FILE* err, bool yes)
 ConsoleObserver::~ConsoleObserver() { flush(); }
 
 // A terminal shows the line as it grows; elsewhere only finished lines are written.
-void ConsoleObserver::draw() {
+void ConsoleObserver::draw(bool withStatus) {
     if (!terminal_) return;
     const char* colour = colourCode(LogColourOf(line_));
+    std::string status = withStatus ? part_ : std::string();
+    if (withStatus && !progress_.empty()) status += (status.empty() ? "" : ", ") + progress_;
     std::fprintf(out_, "\r\033[K%s%s%s", colour, line_.c_str(), *colour ? "\033[0m" : "");
+    if (!status.empty()) std::fprintf(out_, "  \033[2m[%s]\033[0m", status.c_str());
     std::fflush(out_);
 }
 
 void ConsoleObserver::flush() {
     if (!open_) return;
-    if (terminal_)
+    progress_.clear();
+    if (terminal_) {
+        draw(/*withStatus=*/false);  // the finished line as the log keeps it
         std::fputs("\n", out_);
-    else
+    } else
         std::fprintf(out_, "%s\n", line_.c_str());
     std::fflush(out_);
     for (const auto& d : details_) std::fprintf(err_, "  server: %s\n", d.c_str());
@@ -67,6 +72,25 @@ void ConsoleObserver::logAppendLast(const std::string& text) {
 }
 
 void ConsoleObserver::logClear() { flush(); }
+
+void ConsoleObserver::progress(const std::string& what, long long done, long long total) {
+    if (!terminal_) return;
+    progress_ = what.empty() ? std::string() : what + " " + std::to_string(done);
+    if (!what.empty() && total > 0) progress_ += "/" + std::to_string(total);
+    if (open_) draw();
+}
+
+void ConsoleObserver::partStarted(std::size_t number, std::size_t count, const std::string& /*name*/) {
+    part_ = "organizácia " + std::to_string(number) + " z " + std::to_string(count);
+}
+
+void ConsoleObserver::note(const std::string& text) {
+    if (terminal_ && open_) std::fputs("\r\033[K", out_);  // the note goes above the line being written
+    std::fflush(out_);
+    std::fprintf(err_, "%s\n", text.c_str());
+    std::fflush(err_);
+    if (open_) draw();
+}
 
 void ConsoleObserver::logDetail(const std::string& text) {
     if (open_)

@@ -25,11 +25,16 @@ public:
     void logDetail(const std::string& text) override;
     bool ask(const std::string& question) override;
     void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
+    // On a terminal, beside the line being written; elsewhere nowhere.
+    void progress(const std::string& what, long long done, long long total) override;
+    void partStarted(std::size_t number, std::size_t count, const std::string& name) override;
+    // On the error output, never among the log's lines.
+    void note(const std::string& text) override;
     // Ends the line being written.
     void flush();
 
 private:
-    void draw();
+    void draw(bool withStatus = true);
 
     std::FILE* out_;
     std::FILE* err_;
@@ -37,6 +42,8 @@ private:
     bool terminal_;
     bool open_ = false;  // a line is being written
     std::string line_;
+    std::string part_;      // "organizácia 2 z 3"
+    std::string progress_;  // "Osoby 12000/60000"
     std::vector<std::string> details_;  // shown once their line is done
 };
 

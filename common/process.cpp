@@ -134,8 +134,14 @@ void ExecuteAndWait(const std::string& program, const std::string& parameters, R
     std::vector<std::string> args{full.string()};
     for (auto& a : SplitParameters(parameters)) args.push_back(std::move(a));
     auto argv = cStrings(args);
+    // What the program prints goes to the error output, never among the caller's own output.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
     pid_t pid = 0;
-    if (const int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); rc != 0) {
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
         ui.messageBox(BoxKind::Plain, std::strerror(rc));
         return;
     }

@@ -40,6 +40,12 @@ public:
 
     // Long work under way: `done` of `total` units of `what` (total 0: unknown).
     virtual void progress(const std::string& /*what*/, long long /*done*/, long long /*total*/) {}
+    // A run over several parts (organisations) begins part `number` (from 1)
+    // of `count`, named `name`; shown beside the progress, never in the log.
+    virtual void partStarted(std::size_t /*number*/, std::size_t /*count*/, const std::string& /*name*/) {}
+    // What a program that the run started reports while it works: not a line
+    // of the run's log.
+    virtual void note(const std::string& /*text*/) {}
 
     // A run made of numbered steps (the creators' rows): step `row` begins,
     // and ends well or not. Observers that show no rows ignore them.

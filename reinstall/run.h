@@ -8,6 +8,7 @@
 
 #include "db/connection.h"
 #include "organisations.h"
+#include "run_lock.h"
 #include "settings.h"
 #include "tool_settings.h"
 #include "ui.h"
@@ -61,7 +62,7 @@ struct DatabaseLook {
     std::string path;
     bool present = false;
     std::optional<Version> version;  // when it could be opened
-    std::string problem;                 // why not, for people
+    std::string problem;             // why not, for people
 };
 
 struct OrganisationPlan {
@@ -69,8 +70,18 @@ struct OrganisationPlan {
     DatabaseLook oldDatabase;
     DatabaseLook newDatabase;
     bool newHasPersons = false;
+    bool unfinishedTransfer = false;  // the new database holds an interrupted transfer
     std::vector<std::pair<std::string, long long>> rowsToCopy;  // the old tables' row counts
-    std::string action;  // what the run would do, in a few words
+    std::vector<std::string> steps;  // what the run would do, in order
+    std::string stop;                // why the run would stop here; empty when it would go through
+    bool wouldComplete() const { return stop.empty(); }
+};
+
+struct InstallationPlan {
+    bool usable = false;               // false: the run would be refused (a box said why)
+    std::vector<std::string> steps;    // before the organisations: the code lists
+    std::vector<OrganisationPlan> organisations;
+    bool allWouldComplete() const;
 };
 
 // The tool's runs on one installation; holds the two connections between
@@ -78,17 +89,17 @@ struct OrganisationPlan {
 class ReinstallTool {
 public:
     explicit ReinstallTool(RunContext context);
-    // Switches the last new database's triggers on again.
-    ~ReinstallTool();
     ReinstallTool(const ReinstallTool&) = delete;
     ReinstallTool& operator=(const ReinstallTool&) = delete;
 
     // The reinstallation; `askFirst` asks "Spustiť prevod údajov ?" first.
+    // Refused while another run works on the installation.
     RunReport reinstall(RunObserver& ui, bool askFirst);
-    // The emptying of every organisation's new database.
+    // The emptying of every organisation's new database; refused likewise.
     RunReport empty(RunObserver& ui);
-    // What the reinstallation would do for each organisation, writing nothing.
-    std::vector<OrganisationPlan> plan(RunObserver& ui);
+    // What the reinstallation would do for each organisation, writing nothing
+    // anywhere: its sessions are read-only.
+    InstallationPlan plan(RunObserver& ui);
 
     // Whether the last log-in's connection test passed (the window's import
     // button follows it).
@@ -97,19 +108,19 @@ public:
 private:
     struct Installation;
     void writeCodeListAlias(RunObserver& ui) const;
-    bool prepare(Installation& inst, RunObserver& ui);
+    bool prepare(Installation& inst, RunObserver& ui) const;
+    std::optional<RunLock> lockRun(const Installation& inst, const std::string& what, RunObserver& ui) const;
     bool logIn(const Installation& inst, RunObserver& ui);
     bool reinstallOrganisation(const Installation& inst, const Organisation& org, RunObserver& ui);
     bool copyOldDictionary(const Installation& inst, const std::string& code, RunObserver& ui);
     bool connectNewDb(const Installation& inst, const std::string& code, RunObserver& ui);
     bool upgradeNewDb(RunObserver& ui);
-    bool testNewVersion(RunObserver& ui);
-    bool testAdsTables(RunObserver& ui);
-    void testOldDbFile(RunObserver& ui);
+    bool checkNewVersion(RunObserver& ui);
+    bool checkPersonsEmpty(RunObserver& ui);
+    void checkOldDbFile(RunObserver& ui);
     void connectOldDb(RunObserver& ui);
-    void testOldVersion(RunObserver& ui);
+    void checkOldVersion(RunObserver& ui);
     db::Connection& oldConnection();
-    void enableTriggers();
     void emptyDatabase(RunObserver& ui);
     std::string oldPathOfNew() const;
     db::Server server() const;

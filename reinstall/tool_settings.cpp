@@ -90,6 +90,16 @@ DirsCheck CheckDirs(const RObyvIni& settings) {
         c.logLine = "[Chyba]: Neplatný typ pripojenia k databáze obyvateľov !";
         return c;
     }
+    // One level too deep, the new version's folder would be made inside a
+    // version's folder, the old one's among them.
+    const std::string last = fs::path(WithSeparator(settings.dataPath)).parent_path().filename().string();
+    if (AsciiLower(last).rfind("robyv-", 0) == 0 && last.size() > 6 &&
+        std::all_of(last.begin() + 6, last.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        const std::string tail = "\"" + settings.dataPath + "\" je adresár jednej verzie databáz, nie hlavný adresár !";
+        c.warning = "POZOR ! Hlavný adresár databáz modulu Register obyvateľov " + tail;
+        c.logLine = "[Chyba]: Hlavný adresár databáz modulu Register obyvateľov " + tail;
+        return c;
+    }
     const InstallationDirs dirs(settings.dataPath);
     c.usable = true;
     c.oldDir = dirs.oldDir;

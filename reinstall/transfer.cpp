@@ -5,6 +5,9 @@
 #include "text.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace robyv::reinstall {
 namespace {
@@ -104,30 +107,88 @@ BEGIN
     END LOOP;
 END $$)sql";
 
-// Rows come in without any trigger, the keys' checks included, when the
-// administrator may do so (a superuser); the keys are then checked once for
-// the whole table. Otherwise every row is checked as it comes.
-bool bulkLoadWithoutTriggers(db::Connection& target) {
-    db::Savepoint probe(target, "robyv_replica");
-    try {
-        target.execute("SET LOCAL session_replication_role = replica");
-        probe.release();
-        return true;
-    } catch (const DbError&) {
-        return false;  // the savepoint undoes the attempt
-    }
-}
-
-void checkKeysOf(db::Connection& target, const db::Table& to) {
+void checkKeysOf(db::Connection& target, const std::string& qualifiedTable) {
     std::string sql = kCheckKeys;
-    const std::string table = to.qualifiedName();
     std::string literal;
-    for (char c : table) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : qualifiedTable) literal += c == '\'' ? std::string("''") : std::string(1, c);
     sql.replace(sql.find("%TABLE%"), 7, literal);
     target.execute(sql);
 }
 
+std::string qualified(db::Connection& c, const char* table) {
+    return "public." + c.quoteIdentifier(AsciiLower(table));
+}
+
+constexpr const char* kUnfinishedMark = "robyv: prevod údajov nedokončený";
+
 }  // namespace
+
+TriggersOffInTransaction::TriggersOffInTransaction(db::Connection& conn, std::string qualifiedTable,
+                                                   bool keysOnceAtEnd)
+    : conn_(conn), table_(std::move(qualifiedTable)) {
+    if (keysOnceAtEnd) {
+        db::Savepoint probe(conn_, "robyv_replica");
+        try {
+            conn_.execute("SET LOCAL session_replication_role = replica");
+            probe.release();
+            allOff_ = true;
+        } catch (const DbError&) {
+            // not a superuser: the savepoint undoes the attempt
+        }
+    }
+    if (!allOff_) conn_.execute("ALTER TABLE " + table_ + " DISABLE TRIGGER USER");
+}
+
+void TriggersOffInTransaction::restore() {
+    if (allOff_) {
+        conn_.execute("SET LOCAL session_replication_role = origin");
+        checkKeysOf(conn_, table_);
+    } else {
+        conn_.execute("ALTER TABLE " + table_ + " ENABLE TRIGGER USER");
+    }
+}
+
+void MarkTransferUnfinished(db::Connection& target, bool unfinished) {
+    const std::string database = target.quoteIdentifier(target.execute("SELECT current_database()").text(0, 0));
+    target.execute("COMMENT ON DATABASE " + database + " IS " +
+                   (unfinished ? std::string("'") + kUnfinishedMark + "'" : std::string("NULL")));
+}
+
+bool TransferUnfinished(db::Connection& target) {
+    return target
+               .execute("SELECT shobj_description(d.oid, 'pg_database') = $1 FROM pg_database d "
+                        "WHERE d.datname = current_database()",
+                        {std::string(kUnfinishedMark)})
+               .text(0, 0) == "t";
+}
+
+bool EmptyTransferTables(db::Connection& target, RunObserver& ui) {
+    std::vector<const char*> filled;
+    try {
+        for (const char* name : kEmptyingTables) {
+            const bool transferred =
+                std::find_if(kTransferTables.begin(), kTransferTables.end(),
+                             [&](const char* t) { return std::string_view(t) == name; }) != kTransferTables.end();
+            if (transferred && db::Table(target, name).hasRecords()) filled.push_back(name);
+        }
+        if (filled.empty()) return true;
+        std::string names;
+        for (const char* name : filled) names += std::string(names.empty() ? "" : ", ") + name;
+        ui.logAdd("Mažem údaje v tabuľkách prevodu (" + names + ")...");
+        db::Transaction t(target);
+        for (const char* name : filled) {
+            TriggersOffInTransaction off(target, qualified(target, name), /*keysOnceAtEnd=*/false);
+            target.execute("DELETE FROM " + qualified(target, name));
+            off.restore();
+        }
+        t.commit();
+        ui.logAppendLast("[OK]");
+        return true;
+    } catch (const DbError& e) {
+        if (!filled.empty()) ui.logAppendLast("[Chyba]..." + ErrorText(e, ui, false));
+        return false;
+    }
+}
 
 std::string ShortTableName(const std::string& fullFileName) {
     const std::size_t at = AsciiLower(fullFileName).find("data");
@@ -167,14 +228,12 @@ bool TransferTable(db::Connection& target, const SourceConnection& source, const
         long long newCount = 0;
         {
             db::Transaction t(target);
-            const bool bulk = withoutTriggers && bulkLoadWithoutTriggers(target);
+            std::optional<TriggersOffInTransaction> off;
+            if (withoutTriggers) off.emplace(target, to.qualifiedName(), /*keysOnceAtEnd=*/true);
             if (!plan.empty)
                 target.copyFrom(old, plan.copyOut, plan.copyIn,
                                 [&](long long rows) { ui.progress(name, rows, oldCount); });
-            if (bulk) {
-                target.execute("SET LOCAL session_replication_role = origin");
-                checkKeysOf(target, to);
-            }
+            if (off) off->restore();
             advanceIdentities(target, to);
             newCount = to.recordCount();
             t.commit();
@@ -192,18 +251,11 @@ bool TransferTable(db::Connection& target, const SourceConnection& source, const
 bool TransferTables(db::Connection& target, const SourceConnection& source, RunObserver& ui,
                     const std::function<void()>& afterLast) {
     ui.logAdd("PREVOD ÚDAJOV:");
+    if (!EmptyTransferTables(target, ui)) return false;
     bool ok = true;
-    std::size_t i = 0;
-    for (; ok && i < 2; ++i) ok = TransferTable(target, source, kTransferTables[i], ui);
-    if (!ok) return false;
-    // From the third table on the rows come in without the target's triggers.
-    try {
-        target.disableTriggers();
-    } catch (const DbError&) {
-        return false;
-    }
-    for (; ok && i < kTransferTables.size(); ++i) {
-        ok = TransferTable(target, source, kTransferTables[i], ui, /*withoutTriggers=*/true);
+    for (std::size_t i = 0; ok && i < kTransferTables.size(); ++i) {
+        // From the third table on the rows come in without the target's triggers.
+        ok = TransferTable(target, source, kTransferTables[i], ui, /*withoutTriggers=*/i >= 2);
         if (i == kTransferTables.size() - 1) afterLast();
     }
     return ok;

@@ -48,6 +48,12 @@ void RunThread::progress(const std::string& what, long long done, long long tota
     emit progressed(q(what), done, total);
 }
 
+void RunThread::partStarted(std::size_t number, std::size_t count, const std::string& name) {
+    emit partBegun(static_cast<int>(number), static_cast<int>(count), q(name));
+}
+
+void RunThread::note(const std::string& text) { emit noted(q(text)); }
+
 void RunThread::stepStarted(std::size_t row) { emit rowStarted(static_cast<int>(row)); }
 void RunThread::step(std::size_t row, bool ok) { emit rowFinished(static_cast<int>(row), ok); }
 

@@ -34,6 +34,8 @@ signals:
     void rowStarted(int row);
     void rowFinished(int row, bool ok);
     void progressed(const QString& what, qlonglong done, qlonglong total);
+    void partBegun(int number, int count, const QString& name);
+    void noted(const QString& text);
     // Connected blocking: the run waits for the answer.
     void boxRaised(int kind, const QString& text, const QString& details);
     void questionAsked(const QString& question, bool* answer);
@@ -52,6 +54,8 @@ private:
     bool ask(const std::string& question) override;
     void messageBox(BoxKind kind, const std::string& text, const std::string& details) override;
     void progress(const std::string& what, long long done, long long total) override;
+    void partStarted(std::size_t number, std::size_t count, const std::string& name) override;
+    void note(const std::string& text) override;
     void stepStarted(std::size_t row) override;
     void step(std::size_t row, bool ok) override;
 

@@ -201,8 +201,11 @@ ReinstallWindow::ReinstallWindow(ToolFiles files, ToolJobs jobs, QWidget* parent
     progress_->setMaximumWidth(160);
     progress_->setTextVisible(false);
     progress_->hide();
+    part_ = new QLabel;
+    part_->hide();
     statusBar()->addWidget(statusTitle_);
     statusBar()->addWidget(statusNotice_);
+    statusBar()->addPermanentWidget(part_);
     statusBar()->addPermanentWidget(progress_);
 
     formPos_ = FormPos::read(files_.formPosIni());
@@ -276,7 +279,10 @@ void ReinstallWindow::updateControls(bool working) {
     import_->setEnabled(!working && importEnabled_);
     end_->setEnabled(!working);
     if (working) menu_->close();
-    if (!working) progress_->hide();
+    if (!working) {
+        progress_->hide();
+        part_->hide();
+    }
     repaint();
 }
 
@@ -335,6 +341,19 @@ void ReinstallWindow::startJob(std::function<void(RunObserver&)> job) {
             progress_->setValue(static_cast<int>(std::min<qlonglong>(done, 1 << 30)));
             progress_->show();
         },
+        Qt::QueuedConnection);
+    connect(
+        thread_, &widgets::RunThread::partBegun, this,
+        [this](int number, int count, const QString& name) {
+            if (!working_) return;
+            part_->setText(QStringLiteral("organizácia %1 z %2").arg(number).arg(count));
+            part_->setToolTip(name);
+            part_->show();
+        },
+        Qt::QueuedConnection);
+    // what the code-list creator reports passes through the status line, not the log
+    connect(
+        thread_, &widgets::RunThread::noted, this, [this](const QString& text) { statusBar()->showMessage(text, 4000); },
         Qt::QueuedConnection);
     connect(
         thread_, &widgets::RunThread::runEnded, this,

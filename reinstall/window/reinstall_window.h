@@ -65,6 +65,7 @@ public:
     QComboBox* oldDirBox() const { return oldDir_; }
     QComboBox* newDirBox() const { return newDir_; }
     QLabel* statusTitle() const { return statusTitle_; }
+    QLabel* partLabel() const { return part_; }
     QAction* printAction() const { return print_; }
     QAction* emptyAction() const { return empty_; }
 
@@ -118,6 +119,7 @@ private:
     QLabel* statusTitle_ = nullptr;
     QLabel* statusNotice_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* part_ = nullptr;  // "organizácia 2 z 3" beside the bar
     QMenu* menu_ = nullptr;
     QAction* print_ = nullptr;
     QAction* empty_ = nullptr;

@@ -274,9 +274,11 @@ TEST(Reinstall, AFailingTableIsLeftEmptyAndStopsTheTransfer) {
     bool aliasWritten = false;
     const SourceConnection from = [&]() -> db::Connection& { return source; };
     EXPECT_FALSE(TransferTables(target, from, ui, [&] { aliasWritten = true; }));
+    EXPECT_EQ(target.execute("SELECT count(*) FROM pg_trigger WHERE tgenabled = 'D'").text(0, 0), "0");
 
-    const auto tail = std::vector<std::string>(ui.lines.end() - 9, ui.lines.end());
-    EXPECT_EQ(tail.front(), "PREVOD ÚDAJOV:");
+    const auto tail = std::vector<std::string>(ui.lines.end() - 10, ui.lines.end());
+    EXPECT_EQ(tail[0], "PREVOD ÚDAJOV:");
+    EXPECT_EQ(tail[1], "Mažem údaje v tabuľkách prevodu (Osoby)...[OK]");
     EXPECT_EQ(tail.back(), Pad("Osoby", 8) + Format(" (%5lld zázn.) -> ", oldCounts.at("Osoby")) + "[Chyba]: " +
                                (newPath.parent_path() / "Osoby.adt").string() + "..." + AdsErrorText(7200));
     EXPECT_EQ(db::Table(target, "Osoby").recordCount(), 0);  // emptied, never half-filled
@@ -285,7 +287,6 @@ TEST(Reinstall, AFailingTableIsLeftEmptyAndStopsTheTransfer) {
     EXPECT_FALSE(aliasWritten);
     ASSERT_FALSE(ui.details.empty());
     EXPECT_NE(ui.details.back().find("len_kratke"), std::string::npos) << ui.details.back();
-    target.enableTriggers();
 }
 
 TEST(Reinstall, EmptyingWithItsVersionRefusal) {
@@ -435,7 +436,6 @@ TEST(Reinstall, KeysAreCheckedForTablesCopiedWithoutTriggers) {
     test::RecordingObserver ui;
     const test::DumpOnFailure dump(ui);
     EXPECT_FALSE(TransferTables(target, [&]() -> db::Connection& { return source; }, ui, [] {}));
-    target.enableTriggers();
     EXPECT_EQ(ui.lines.back().rfind(Pad("TP", 8), 0), 0u);
     EXPECT_NE(ui.lines.back().find("[Chyba]: " + (newPath.parent_path() / "TP.adt").string() + "..." +
                                    AdsErrorText(7200)),

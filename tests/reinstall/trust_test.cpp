@@ -190,8 +190,8 @@ TEST(Trust, TrapsLeftInPublicByEarlierVersionsNeverRun) {
     const test::DumpOnFailure dump(ui);
     {
         ReinstallTool tool(inst.context());
-        const std::vector<OrganisationPlan> plans = tool.plan(ui);
-        ASSERT_EQ(plans.size(), 1u);
+        const InstallationPlan plan = tool.plan(ui);
+        ASSERT_EQ(plan.organisations.size(), 1u);
         const RunReport report = tool.reinstall(ui, /*askFirst=*/false);
         ASSERT_EQ(report.organisations.size(), 1u);
         EXPECT_TRUE(report.organisations[0].completed);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,8 +26,12 @@ public:
     std::vector<std::string> details;
     std::vector<RecordedBox> boxes;
     std::vector<std::string> questions;
+    std::vector<std::string> notes;
+    std::vector<std::string> parts;  // "2/3 [102] Obec B"
     bool answer = true;  // the answer to every question
     long long progressCalls = 0;
+    // Told of every progress report, before it is counted (a test's hook).
+    std::function<void(const std::string& what, long long done)> onProgress;
 
     void logAdd(const std::string& line) override {
         const std::lock_guard lock(m_);
@@ -65,9 +70,18 @@ public:
         const std::lock_guard lock(m_);
         boxes.push_back({kind, text, d});
     }
-    void progress(const std::string&, long long, long long) override {
+    void progress(const std::string& what, long long done, long long) override {
+        if (onProgress) onProgress(what, done);
         const std::lock_guard lock(m_);
         ++progressCalls;
+    }
+    void partStarted(std::size_t number, std::size_t count, const std::string& name) override {
+        const std::lock_guard lock(m_);
+        parts.push_back(std::to_string(number) + "/" + std::to_string(count) + " " + name);
+    }
+    void note(const std::string& text) override {
+        const std::lock_guard lock(m_);
+        notes.push_back(text);
     }
 
     // The texts of the boxes of one kind.

@@ -387,13 +387,14 @@ TEST(ReinstallWindow, PrintsTheLogAsPlainTextLineByLine) {
     EXPECT_GE(out.count(QLatin1Char('\f')), 2) << "150 lines take more than one page";
 }
 
-// The window with the real run: an installation without organisations whose
-// code-list database is empty. The run's lines reach the list one by one while
-// the window goes on processing its events.
+// The window with the real run: an installation whose one organisation has no
+// old database and whose code-list database is empty. The run's lines reach
+// the list one by one while the window goes on processing its events.
 TEST(ReinstallWindow, RealRunFillsTheCodeListsAndEndsWithItsClosingLines) {
     test::TestCluster& cluster = test::TestCluster::instance();
     Home home;
     fs::create_directories(home.data / "RObyv-12");
+    std::ofstream(home.data / kOrganisationsFile) << "1;00000001;Obec Bez Databázy\n";
     const std::string newDir = (home.data / "RObyv-13").string() + "/";
     cluster.codeListCopy(newDir);
     fs::copy(fs::path(ROBYV_SOURCE_DIR) / "DEFAULT", home.dir / "DEFAULT", fs::copy_options::recursive);
@@ -408,6 +409,7 @@ TEST(ReinstallWindow, RealRunFillsTheCodeListsAndEndsWithItsClosingLines) {
     ASSERT_TRUE(WaitFor([&] { return !w.working() && !w.logLines().empty(); }, 120000));
     EXPECT_TRUE(answerer.boxes.empty()) << answerer.texts().join(" | ").toStdString();
     EXPECT_GT(seenWhileWorking, 10) << "lines are shown as they come";
+    EXPECT_EQ(w.partLabel()->text(), "organizácia 1 z 1");
 
     const std::vector<std::string> lines = w.logLines();
     ASSERT_GE(lines.size(), 8u);
