@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         long long rows = 0;
         {
             db::Connection b = cluster.admin(base);
-            for (const char* t : reinstall::kTransferTables)
+            for (const char* t : kTransferTables)
                 rows += std::stoll(std::string(b.execute(std::string("SELECT count(*) FROM ") + t).text(0, 0)));
         }
         std::printf("installation: %d organisations of %d persons (%lld rows each in the seventeen tables), "
