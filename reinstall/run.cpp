@@ -267,7 +267,7 @@ bool ReinstallTool::connectNewDb(const Installation& inst, const std::string& co
         adsSys_.emplace(db::Connection::openDictionary(server(), CutAtSemicolon(path), db::kAdminUser,
                                                        context_.secrets.adminPassword));
         // its link to the code lists now names the new version's StatCis.add
-        adsSys_->bindLinks();
+        db::BindLinks(*adsSys_);
         ui.logAppendLast("[OK]");
         return true;
     } catch (const Error& e) {
