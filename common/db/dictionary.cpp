@@ -91,6 +91,10 @@ fs::path ResolveDictionaryPath(const std::string& path, const fs::path& relative
     return (given.is_absolute() ? given : relativeTo / given).lexically_normal();
 }
 
+std::string TableFile(const fs::path& dictionaryPath, const std::string& table) {
+    return (dictionaryPath.parent_path() / (table + ".adt")).string();
+}
+
 void BindLinks(Connection& conn) {
     const fs::path& path = conn.dictionaryPath();
     if (path.empty()) return;

@@ -1,7 +1,8 @@
 #pragma once
 // A dictionary: the small text file at a dictionary path that names the
 // database behind it (moving the file's directory keeps the database found),
-// and making, copying and linking the databases behind dictionaries.
+// the files its tables are known by, and making, copying and linking the
+// databases behind dictionaries.
 
 #include "../settings.h"
 #include "connection.h"
@@ -36,6 +37,10 @@ std::string DatabaseNameStem(const std::filesystem::path& path);
 
 // A dictionary path as given ("..\StatCis.add" or "C:\x;D") relative to a folder, with / separators.
 std::filesystem::path ResolveDictionaryPath(const std::string& path, const std::filesystem::path& relativeTo);
+
+// The file a table is known by in the logs: "<table>.adt" in the folder of
+// its dictionary, whether or not the table exists.
+std::string TableFile(const std::filesystem::path& dictionaryPath, const std::string& table);
 
 // Creates the database and the dictionary file at the path,
 // with the dictionary catalog. DbError when the dictionary exists already.

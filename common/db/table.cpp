@@ -147,8 +147,7 @@ void Table::pack() {
 }
 
 std::string Table::fullFileName() const {
-    const auto dir = conn_.dictionaryPath().parent_path();
-    return (dir / (name_ + ".adt")).string();
+    return TableFile(conn_.dictionaryPath(), name_);
 }
 
 long long Table::copyRowsFrom(Table& source) {

@@ -3,6 +3,7 @@
 // walking the rows, appending, emptying, reindexing, and a bulk copy.
 
 #include "connection.h"
+#include "dictionary.h"
 
 #include <functional>
 #include <map>
@@ -61,7 +62,7 @@ public:
     void reindex();
     // Gives back the room of deleted records; needs exclusive use.
     void pack();
-    // The table as a file of its dictionary's folder, for log lines.
+    // The table as a file of its dictionary's folder (TableFile), for log lines.
     std::string fullFileName() const;
 
     // Streams every row of source into this table with COPY, columns matched by
