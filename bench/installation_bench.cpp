@@ -167,7 +167,7 @@ void Probe(const fs::path& oldPath, const fs::path& newPath) {
                     fresh.execute("SELECT system.apply_database_settings()");
                     fresh.execute("ROLLBACK");
                 }));
-    std::printf("  %-58s %8.1f\n", "bindLinks", Median5([&] { fresh.bindLinks(); }));
+    std::printf("  %-58s %8.1f\n", "bindLinks", Median5([&] { db::BindLinks(fresh); }));
 }
 
 }  // namespace

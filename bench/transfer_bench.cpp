@@ -17,6 +17,7 @@
 #include "db/server.h"
 #include "db/table.h"
 #include "process.h"
+#include "table_rows.h"
 #include "transfer.h"
 
 #include <chrono>
@@ -96,11 +97,11 @@ std::pair<double, long long> rowByRow(db::Connection& source, db::Connection& ta
         if (table++ == 2) target.disableTriggers();  // as the tool does, from the third table on
         db::Table from(source, t);
         db::Table to(target, t);
-        from.forEachRow([&](const db::Row& row) {
+        test::ForEachRow(source, from, [&](const test::Row& row) {
             std::map<std::string, std::optional<std::string>> values;
             for (const db::Field& f : to.fields())  // matched by name for every row
                 if (from.findField(f.name)) values[f.name] = row.value(f.name);
-            to.appendRecord(values);
+            test::AppendRecord(target, to, values);
             return ++rows < limit;
         });
         if (rows >= limit) break;

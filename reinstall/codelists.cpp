@@ -41,7 +41,7 @@ bool listed(const std::string& name) {
 
 // The table's file in its dictionary's folder, as the log names tables.
 std::string tableFile(const db::Connection& c, const std::string& name) {
-    return (c.dictionaryPath().parent_path() / (name + ".adt")).string();
+    return db::TableFile(c.dictionaryPath(), name);
 }
 
 // The CSV file of a table: its name as listed, else the same name in any

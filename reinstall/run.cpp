@@ -391,7 +391,7 @@ bool ReinstallTool::connectNewDb(const Installation& inst, const std::string& co
         adsSys_.emplace(db::Connection::openDictionary(server(), CutAtSemicolon(path), db::kAdminUser,
                                                        context_.secrets.adminPassword));
         // its link to the code lists now names the new version's StatCis.add
-        adsSys_->bindLinks();
+        db::BindLinks(*adsSys_);
         switchRulesBackOn(*adsSys_, ui);
         ui.logAppendLast("[OK]");
         return true;

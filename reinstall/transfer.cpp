@@ -32,7 +32,7 @@ const FixedValue* fixedValueOf(const std::string& table, const std::string& colu
 
 // The table's file in its dictionary's folder, also when it could not be opened.
 std::string fileOf(const db::Connection& c, const std::string& table) {
-    return (c.dictionaryPath().parent_path() / (table + ".adt")).string();
+    return db::TableFile(c.dictionaryPath(), table);
 }
 
 // The two COPY statements of one table: the target's columns that the source

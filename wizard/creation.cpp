@@ -91,7 +91,7 @@ Outcome RunCreation(const CreatorDefinition& creator, const CreationTarget& targ
         observer.stepStarted(row);
         try {
             conn->runScript(creator.scripts[i].text, db::ScriptSecrets(*conn, secrets));
-            conn->bindLinks();
+            db::BindLinks(*conn);
             observer.step(row, true);
         } catch (const Error& e) {
             return fail(row, e, Describe(e, ErrorCode::Native).text);

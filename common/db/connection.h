@@ -23,7 +23,7 @@ using SessionSettings = std::vector<std::pair<std::string, std::string>>;
 class Connection {
 public:
     // The dictionary at a path; its file names the database. Links are left
-    // as they are: bindLinks points them at the dictionaries of today.
+    // as they are: BindLinks (dictionary.h) points them at the dictionaries of today.
     static Connection openDictionary(const Server& server, const std::filesystem::path& path,
                                      const std::string& user, const std::string& password);
     // The dictionary that an alias of ads.ini names.
@@ -65,8 +65,6 @@ public:
     Version version();
     void disableTriggers();
     void enableTriggers();
-    // Points the dictionary's links at the dictionaries their paths name now.
-    void bindLinks();
 
     const std::string& database() const noexcept { return database_; }
     const std::filesystem::path& dictionaryPath() const noexcept { return dictionaryPath_; }
@@ -122,15 +120,5 @@ private:
 
 // Session settings through which the creation scripts receive the secrets.
 SessionSettings ScriptSecrets(Connection& conn, const Secrets& secrets);
-
-// Creates the database and the dictionary file at the path,
-// with the dictionary catalog. DbError when the dictionary exists already.
-void CreateDictionary(const Server& server, const std::filesystem::path& path, const Secrets& secrets);
-
-// A new dictionary at target with the source's structure, server logic, links
-// and rights, and no rows. `beforeSetUp` (for tests) is told the new
-// database's name while it still holds the source's rows.
-void CopyDictionary(const Server& server, const std::filesystem::path& source, const std::filesystem::path& target,
-                    const Secrets& secrets, const std::function<void(const std::string&)>& beforeSetUp = {});
 
 }  // namespace robyv::db

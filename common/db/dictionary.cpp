@@ -2,6 +2,7 @@
 
 #include "../text.h"
 #include "errors.h"
+#include "sql/embedded.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +89,157 @@ fs::path ResolveDictionaryPath(const std::string& path, const fs::path& relative
     std::replace(p.begin(), p.end(), '\\', '/');
     const fs::path given(p);
     return (given.is_absolute() ? given : relativeTo / given).lexically_normal();
+}
+
+std::string TableFile(const fs::path& dictionaryPath, const std::string& table) {
+    return (dictionaryPath.parent_path() / (table + ".adt")).string();
+}
+
+void BindLinks(Connection& conn) {
+    const fs::path& path = conn.dictionaryPath();
+    if (path.empty()) return;
+    const Result links = conn.execute(
+        "SELECT l.alias, l.path, (SELECT o.option_value FROM pg_foreign_server s, "
+        "pg_options_to_table(s.srvoptions) o WHERE s.srvname = l.alias AND o.option_name = 'dbname') "
+        "FROM system.links l");
+    for (int i = 0; i < links.rows(); ++i) {
+        const fs::path target = ResolveDictionaryPath(std::string(links.text(i, 1)), path.parent_path());
+        if (!DictionaryExists(target)) continue;  // bound when it appears
+        const std::string database = DictionaryFile::read(target).database;
+        if (links.value(i, 2) != database)
+            conn.execute("SELECT system.bind_link($1, $2)", {std::string(links.text(i, 0)), database});
+    }
+}
+
+namespace {
+
+std::string utcNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+// A fresh database name that the server does not have yet.
+std::string freeDatabaseName(Connection& folder, const fs::path& path) {
+    for (;;) {
+        std::string name = DatabaseNameFor(path);
+        if (folder.execute("SELECT 1 FROM pg_database WHERE datname = $1", {name}).rows() == 0) return name;
+    }
+}
+
+void prepareTargetFile(const fs::path& file) {
+    if (DictionaryExists(file))
+        throw DbError(kSqlError, 0, "Databáza " + file.string() + " už existuje");
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) throw DbError(kSqlError, 0, "Adresár " + file.parent_path().string() + " sa nedá vytvoriť: " + ec.message());
+}
+
+// The comment of a database whose dictionary file is not written yet.
+std::string unfinishedMark(const fs::path& file) {
+    return "robyv: nedokončená databáza " + file.string();
+}
+
+// Drops what a creation or copy for this path left when it was killed before
+// its dictionary file was written: a database still closed to connections
+// (made, not yet set up) or one that carries the path's mark. No dictionary
+// file names either, so nothing else can reach them.
+void dropUnfinished(Connection& folder, const fs::path& file) {
+    const Result left = folder.execute(
+        "SELECT d.datname FROM pg_database d WHERE shobj_description(d.oid, 'pg_database') = $1 "
+        "OR (NOT d.datallowconn AND d.datname ~ ('^' || $2 || '_[0-9a-f]{8}$'))",
+        {unfinishedMark(file), DatabaseNameStem(file)});
+    for (int i = 0; i < left.rows(); ++i)
+        folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(std::string(left.text(i, 0))) +
+                       " WITH (FORCE)");
+}
+
+// A new database that nobody but the administrator may enter from its first
+// moment: made without connections, then closed to everybody and opened in
+// one step. A template's rows are in it until its set-up has run, and
+// PostgreSQL opens every new database to everybody. It carries the mark of an
+// unfinished database until its dictionary file is written.
+std::string createClosedDatabase(Connection& folder, const fs::path& file, const std::string& how) {
+    dropUnfinished(folder, file);
+    const std::string database = freeDatabaseName(folder, file);
+    const std::string ident = folder.quoteIdentifier(database);
+    folder.execute("CREATE DATABASE " + ident + " " + how + " ALLOW_CONNECTIONS false");
+    const std::string mark = unfinishedMark(file);
+    char* literal = PQescapeLiteral(folder.handle(), mark.data(), mark.size());
+    if (!literal) throw DbError(kSqlError, 0, PQerrorMessage(folder.handle()));
+    const std::string quotedMark(literal);
+    PQfreemem(literal);
+    Transaction t(folder);
+    folder.execute("REVOKE ALL ON DATABASE " + ident + " FROM PUBLIC");
+    folder.execute("COMMENT ON DATABASE " + ident + " IS " + quotedMark);
+    folder.execute("ALTER DATABASE " + ident + " ALLOW_CONNECTIONS true");
+    t.commit();
+    return database;
+}
+
+// Writes the dictionary file and then clears the unfinished mark; without the
+// file the new database is of no use, so it goes.
+void finishDictionary(Connection& folder, const fs::path& file, const std::string& database, ServerKind kind) {
+    try {
+        DictionaryFile{database, kind, utcNow()}.write(file);
+    } catch (...) {
+        folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
+        throw;
+    }
+    folder.execute("COMMENT ON DATABASE " + folder.quoteIdentifier(database) + " IS NULL");
+}
+
+}  // namespace
+
+void CreateDictionary(const Server& server, const fs::path& path, const Secrets& secrets) {
+    const fs::path file = fs::absolute(path);
+    prepareTargetFile(file);
+    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    // ICU Slovak collation so that names sort as Slovak readers expect.
+    const std::string database = createClosedDatabase(
+        folder, file, "TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'sk-SK' LOCALE 'C'");
+    try {
+        Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
+        db.runScript(sql::DictionaryCatalog());
+    } catch (...) {
+        folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
+        throw;
+    }
+    finishDictionary(folder, file, database, server.kind());
+}
+
+void CopyDictionary(const Server& server, const fs::path& source, const fs::path& target, const Secrets& secrets,
+                    const std::function<void(const std::string&)>& beforeSetUp) {
+    const fs::path from = fs::absolute(source);
+    const fs::path file = fs::absolute(target);
+    const DictionaryFile src = DictionaryFile::read(from);
+    prepareTargetFile(file);
+    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    const std::string database =
+        createClosedDatabase(folder, file, "TEMPLATE " + folder.quoteIdentifier(src.database));
+    try {
+        if (beforeSetUp) beforeSetUp(database);
+        // Opening it as the administrator has moved out of public what is not
+        // the dictionary's own, so every table left there is one of its own.
+        Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
+        // Every table of its own at once, so that keys between them do not
+        // stand in the way; no triggers fire.
+        Transaction t(db);
+        std::string tables;
+        for (const std::string& name : db.tableNames())
+            tables += (tables.empty() ? "public." : ", public.") + db.quoteIdentifier(name);
+        if (!tables.empty()) db.execute("TRUNCATE " + tables + " RESTART IDENTITY");
+        db.execute("UPDATE system.dictionary SET name = current_database()");
+        db.execute("SELECT system.apply_database_settings()");
+        t.commit();
+    } catch (...) {
+        folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
+        throw;
+    }
+    finishDictionary(folder, file, database, server.kind());
 }
 
 }  // namespace robyv::db

@@ -4,6 +4,7 @@
 #include "errors.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace robyv::db {
 namespace {
@@ -24,12 +25,6 @@ FieldType typeOf(std::string_view t, bool identity) {
 constexpr int kTableLockClass = 0x524f;  // "RO"
 
 }  // namespace
-
-std::optional<std::string> Row::value(const std::string& field) const {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (AsciiLower(fields_[i].name) == AsciiLower(field)) return r_.value(row_, static_cast<int>(i));
-    throw DbError(kSqlError, 2121, "Stĺpec " + field + " nenájdený");
-}
 
 Table::Table(Connection& conn, std::string name, bool exclusive)
     : conn_(conn), name_(std::move(name)), exclusive_(exclusive) {
@@ -87,41 +82,6 @@ bool Table::hasRecords() {
     return conn_.execute("SELECT EXISTS (SELECT FROM " + qualifiedName() + ")").text(0, 0) == "t";
 }
 
-void Table::forEachRow(const std::function<bool(const Row&)>& visit) {
-    // A cursor of our own transaction keeps memory flat for large tables.
-    std::optional<Transaction> own;
-    if (!conn_.inTransaction()) own.emplace(conn_);
-    conn_.execute("DECLARE robyv_walk NO SCROLL CURSOR FOR SELECT * FROM " + qualifiedName() + " ORDER BY ctid");
-    bool more = true;
-    while (more) {
-        const Result batch = conn_.execute("FETCH 1000 FROM robyv_walk");
-        for (int i = 0; i < batch.rows() && more; ++i) more = visit(Row(batch, i, fields_));
-        if (batch.rows() < 1000) break;
-    }
-    conn_.execute("CLOSE robyv_walk");
-    if (own) own->commit();
-}
-
-void Table::appendRecord(const std::map<std::string, std::optional<std::string>>& values) {
-    if (values.empty()) {
-        conn_.execute("INSERT INTO " + qualifiedName() + " DEFAULT VALUES");
-        return;
-    }
-    std::string columns, placeholders;
-    Params params;
-    for (const auto& [name, value] : values) {
-        const Field& f = fieldByName(name);
-        if (!columns.empty()) {
-            columns += ", ";
-            placeholders += ", ";
-        }
-        columns += conn_.quoteIdentifier(f.name);
-        params.push_back(value);
-        placeholders += "$" + std::to_string(params.size());
-    }
-    conn_.execute("INSERT INTO " + qualifiedName() + " (" + columns + ") VALUES (" + placeholders + ")", params);
-}
-
 void Table::empty() {
     // TRUNCATE is refused (0A000) while another table's key points here, even
     // at no rows; then the rows go one statement at a time.
@@ -147,20 +107,7 @@ void Table::pack() {
 }
 
 std::string Table::fullFileName() const {
-    const auto dir = conn_.dictionaryPath().parent_path();
-    return (dir / (name_ + ".adt")).string();
-}
-
-long long Table::copyRowsFrom(Table& source) {
-    std::string columns;
-    for (const Field& f : fields_) {
-        if (!source.findField(f.name)) continue;
-        if (!columns.empty()) columns += ", ";
-        columns += conn_.quoteIdentifier(f.name);
-    }
-    if (columns.empty()) return 0;
-    return conn_.copyFrom(source.conn_, "COPY (SELECT " + columns + " FROM " + source.qualifiedName() + ") TO STDOUT",
-                          "COPY " + qualifiedName() + " (" + columns + ") FROM STDIN");
+    return TableFile(conn_.dictionaryPath(), name_);
 }
 
 }  // namespace robyv::db

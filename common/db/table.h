@@ -1,12 +1,12 @@
 #pragma once
-// Table access in the manner of the record-based tools: fields, count,
-// walking the rows, appending, emptying, reindexing, and a bulk copy.
+// One table of a dictionary's schema public, opened by name in any letter
+// case: its columns with their types and sizes, its row count, emptying,
+// reindexing and packing. An advisory lock held while it is open keeps an
+// exclusive user apart from everybody else who opens it.
 
 #include "connection.h"
+#include "dictionary.h"
 
-#include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,19 +18,6 @@ struct Field {
     std::string name;
     FieldType type = FieldType::Other;
     int size = 0;  // characters for Char/VarChar, bytes otherwise
-};
-
-// One row while walking a table; values as text, NULL as nullopt.
-class Row {
-public:
-    Row(const Result& r, int row, const std::vector<Field>& fields) : r_(r), row_(row), fields_(fields) {}
-    std::optional<std::string> value(int column) const { return r_.value(row_, column); }
-    std::optional<std::string> value(const std::string& field) const;
-
-private:
-    const Result& r_;
-    int row_;
-    const std::vector<Field>& fields_;
 };
 
 class Table {
@@ -52,21 +39,13 @@ public:
     bool hasRecords();
     // "public.name", quoted, for SQL text.
     std::string qualifiedName() const;
-    // Walks every row in storage order, in batches; stop by returning false.
-    void forEachRow(const std::function<bool(const Row&)>& visit);
-    // Appends one record and posts it; fields not named take their defaults.
-    void appendRecord(const std::map<std::string, std::optional<std::string>>& values);
     // Removes every record at once.
     void empty();
     void reindex();
     // Gives back the room of deleted records; needs exclusive use.
     void pack();
-    // The table as a file of its dictionary's folder, for log lines.
+    // The table as a file of its dictionary's folder (TableFile), for log lines.
     std::string fullFileName() const;
-
-    // Streams every row of source into this table with COPY, columns matched by
-    // name (those of this table that the source has). Returns the rows copied.
-    long long copyRowsFrom(Table& source);
 
 private:
     Connection& conn_;

@@ -4,6 +4,7 @@
 // bounded run of four clients ending with the register's invariants checked.
 
 #include "cluster.h"
+#include "db/dictionary.h"
 #include "db/errors.h"
 #include "error.h"
 

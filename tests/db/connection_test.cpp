@@ -1,4 +1,5 @@
 #include "cluster.h"
+#include "db/dictionary.h"
 #include "db/errors.h"
 #include "error.h"
 

@@ -113,7 +113,7 @@ TEST(Dictionary, LinkReachesTheCodeListsAfterBothMoveTogether) {
     fs::create_directories(moved.parent_path());
     fs::rename(base / "install", moved);
     db::Connection c = cluster().admin(moved / "RObyv" / "RObyv.add");
-    c.bindLinks();
+    db::BindLinks(c);
     EXPECT_EQ(c.version().major, 1);
     EXPECT_EQ(c.version().minor, 3);
     EXPECT_EQ(c.execute("SELECT trim(nazpls) FROM LinkToStatCis.Obce WHERE idobce = '500011'").text(0, 0), "Ľubietová");
@@ -130,7 +130,7 @@ TEST(Dictionary, LinkFollowsACodeListThatAppearsLater) {
     db::Connection c = cluster().admin(population);
     const std::string probe = "SELECT count(*) FROM LinkToStatCis.Obce WHERE idobce = '999999'";
     EXPECT_EQ(c.execute(probe).text(0, 0), "0");  // opening alone leaves the link where it was
-    c.bindLinks();
+    db::BindLinks(c);
     EXPECT_EQ(c.execute(probe).text(0, 0), "1");
 }
 

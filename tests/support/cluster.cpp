@@ -158,7 +158,8 @@ fs::path TestCluster::codeListCopy(const fs::path& folder) {
 fs::path TestCluster::populationCopy(const fs::path& folder) {
     codeListCopy(folder);
     const fs::path p = cloneDictionary(populationTemplate_, folder / "RObyv" / "RObyv.add");
-    admin(p).bindLinks();  // to this folder's code lists
+    db::Connection c = admin(p);
+    db::BindLinks(c);  // to this folder's code lists
     return p;
 }
 
