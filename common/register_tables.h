@@ -18,4 +18,9 @@ inline constexpr std::array<const char*, 18> kEmptyingTables{
     "PSD",     "VyradZP", "VyradUM", "VyradTP", "VyradPP", "VPreukaz", "Okr_Def", "Okrsky",   "cTP",
     "ZP",      "PP",      "Budovy",  "TP",      "Adresy",  "Ulice",    "CastiObc", "OcU",     "Osoby"};
 
+// The tables of the code-list database, in the code lists' own spelling.
+inline constexpr std::array<const char*, 16> kCodeListTables{
+    "PSC_OBCE", "IdO_BaKe", "Kraje", "Obce",      "Oblasti",  "Okresy",  "StOkresy", "UzObv",
+    "VelkObce", "POSTY",    "IdObcPSC", "KatUz", "PSC_ULICE", "StatyOSN", "cis0056",  "skoly"};
+
 }  // namespace robyv

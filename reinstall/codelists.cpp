@@ -3,8 +3,9 @@
 #include "csv_file.h"
 #include "db/table.h"
 #include "error_text.h"
-#include "helpers.h"
 #include "log_text.h"
+#include "register_tables.h"
+#include "server_checks.h"
 #include "text.h"
 
 #include <algorithm>
@@ -16,9 +17,7 @@ namespace robyv::reinstall {
 namespace {
 
 // The code lists' own spelling; the server keeps names in lower case.
-constexpr std::array<const char*, 16> kSpelling{"PSC_OBCE", "IdO_BaKe", "Kraje",    "Obce",     "Oblasti",  "Okresy",
-                                                 "StOkresy", "UzObv",    "VelkObce", "POSTY",    "IdObcPSC", "KatUz",
-                                                 "PSC_ULICE", "StatyOSN", "cis0056",  "skoly"};
+constexpr const auto& kSpelling = kCodeListTables;
 
 db::Connection& connect(CodeListSession& s, const std::string& path) {
     s.connection.reset();

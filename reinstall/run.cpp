@@ -4,7 +4,7 @@
 #include "db/dictionary.h"
 #include "db/table.h"
 #include "error_text.h"
-#include "helpers.h"
+#include "server_checks.h"
 #include "log_text.h"
 #include "process.h"
 #include "register_tables.h"

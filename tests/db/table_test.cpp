@@ -2,7 +2,7 @@
 #include "db/dictionary.h"
 #include "db/table.h"
 #include "error.h"
-#include "helpers.h"
+#include "server_checks.h"
 #include "recording_observer.h"
 #include "table_rows.h"
 #include "text.h"

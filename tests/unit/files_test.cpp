@@ -1,5 +1,5 @@
 #include "error.h"
-#include "helpers.h"
+#include "server_checks.h"
 #include "recording_observer.h"
 #include "process.h"
 #include "settings.h"
@@ -33,36 +33,6 @@ std::string read(const fs::path& p) {
 }
 
 }  // namespace
-
-TEST(EnsureFile, PresentTargetIsKeptEvenWhenSourceDiffers) {
-    TempDir t;
-    fs::create_directories(t.path / "new");
-    fs::create_directories(t.path / "old");
-    write(t.path / "new" / "RObyv.add", "target");
-    write(t.path / "old" / "RObyv.add", "newer source");
-    test::RecordingObserver ui;
-    EXPECT_TRUE(EnsureFile((t.path / "new/").string(), (t.path / "old/").string(), "RObyv.add", ui));
-    EXPECT_EQ(read(t.path / "new" / "RObyv.add"), "target");
-    EXPECT_TRUE(ui.boxTexts(BoxKind::Warning).empty());
-}
-
-TEST(EnsureFile, MissingTargetIsCopiedFromSource) {
-    TempDir t;
-    fs::create_directories(t.path / "new");
-    fs::create_directories(t.path / "old");
-    write(t.path / "old" / "RObyv.add", "source");
-    test::RecordingObserver ui;
-    EXPECT_TRUE(EnsureFile((t.path / "new/").string(), (t.path / "old/").string(), "RObyv.add", ui));
-    EXPECT_EQ(read(t.path / "new" / "RObyv.add"), "source");
-}
-
-TEST(EnsureFile, MissingEverywhereWarnsWithSourcePath) {
-    TempDir t;
-    test::RecordingObserver ui;
-    const std::string src = (t.path / "old/").string();
-    EXPECT_FALSE(EnsureFile((t.path / "new/").string(), src, "RObyv.add", ui));
-    EXPECT_EQ(ui.boxTexts(BoxKind::Warning), std::vector<std::string>{"Súbor " + src + "RObyv.add nenájdený"});
-}
 
 TEST(ExecuteAndWait, MissingProgramShowsTheInstallationBox) {
     test::RecordingObserver ui;

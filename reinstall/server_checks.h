@@ -1,5 +1,6 @@
 #pragma once
-// Small routines of the reinstallation tool that reach files and the server.
+// The reinstallation tool's checks against the server: that its folder's
+// server answers, and that a code-list table can be read from CSV.
 
 #include "db/table.h"
 #include "settings.h"
@@ -16,10 +17,5 @@ bool TestConnection(const std::string& path, int connectionType, std::string& me
 // "IdObce:$6,NazPlS:$50": the field definition of a table's character columns
 // for the CSV reader; empty (after a box naming the field) at any other type.
 std::string CsvFieldDefOf(const db::Table& table, RunObserver& ui);
-
-// The file is in the target folder, copied there from the source folder when
-// it was missing. Folders end with a separator; names are joined as they are.
-bool EnsureFile(const std::string& targetFolder, const std::string& sourceFolder, const std::string& fileName,
-                RunObserver& ui);
 
 }  // namespace robyv

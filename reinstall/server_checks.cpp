@@ -1,4 +1,4 @@
-#include "helpers.h"
+#include "server_checks.h"
 
 #include "db/connection.h"
 #include "error.h"
@@ -43,20 +43,6 @@ std::string CsvFieldDefOf(const db::Table& table, RunObserver& ui) {
         def += ":$" + std::to_string(f.size);
     }
     return def;
-}
-
-bool EnsureFile(const std::string& targetFolder, const std::string& sourceFolder, const std::string& fileName,
-                RunObserver& ui) {
-    std::error_code ec;
-    const fs::path target(targetFolder + fileName);
-    if (fs::exists(target, ec)) return true;
-    const fs::path source(sourceFolder + fileName);
-    if (fs::exists(source, ec)) {
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-        return !ec;
-    }
-    ui.messageBox(BoxKind::Warning, "Súbor " + sourceFolder + fileName + " nenájdený");
-    return false;
 }
 
 }  // namespace robyv
