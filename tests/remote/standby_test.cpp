@@ -45,8 +45,10 @@ std::string one(db::Connection& c, const std::string& sql, const db::Params& par
 }
 
 // Waits until the standby has replayed what the primary has written so far.
+// The insert position, not the write position: with asynchronous commit the
+// last commit's record may not be written yet when this asks.
 void caughtUp(db::Connection& primary, db::Connection& standby) {
-    const std::string lsn = one(primary, "SELECT pg_current_wal_lsn()::text");
+    const std::string lsn = one(primary, "SELECT pg_current_wal_insert_lsn()::text");
     for (int i = 0; i < 600; ++i) {
         if (one(standby, "SELECT pg_last_wal_replay_lsn() >= $1::pg_lsn", {lsn}) == "t") return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
