@@ -56,9 +56,10 @@ std::string named(const Organisation& org) { return "[" + org.code + "] " + org.
 // The closing summary: which organisations went through and which did not.
 void logSummary(const RunReport& report, RunObserver& ui) {
     std::string done, notDone;
-    for (const OrganisationOutcome& o : report.organisations)
-        (o.completed ? done : notDone) += (o.completed ? done : notDone).empty() ? named(o.organisation)
-                                                                                 : ", " + named(o.organisation);
+    for (const OrganisationOutcome& o : report.organisations) {
+        std::string& list = o.completed ? done : notDone;
+        list += (list.empty() ? "" : ", ") + named(o.organisation);
+    }
     ui.logAdd(kRuler);
     ui.logAdd("Dokončené organizácie   : " + (done.empty() ? std::string("žiadna") : done));
     ui.logAdd("Nedokončené organizácie : " + (notDone.empty() ? std::string("žiadna") : notDone));
