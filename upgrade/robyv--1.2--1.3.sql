@@ -224,6 +224,9 @@ DELETE FROM system.rights;
 --@include common/db/sql/dictionary.sql win1250
 --@include population-db/01-tables/85-win1250.sql win1250_checks
 
+-- The administrator's own login through the link (bound at the next opening)
+--@include common/db/sql/dictionary.sql admin_link
+
 -- The database's own settings (bounded waits among them)
 --@include common/db/sql/dictionary.sql apply_database_settings
 SELECT system.apply_database_settings();

@@ -474,6 +474,69 @@ BEGIN
     INSERT INTO system.links VALUES (srv, linked_path, is_global, link_user);
 END $$;
 
+-- @begin admin_link
+-- The administrator's own login through the links. Every other session's
+-- link logs in as the link's user (Public), which gets none of the
+-- connections that a full server keeps for superusers, so the administrator
+-- lost the code lists when the desks had filled the server. The
+-- administrator's mapping logs in as the administrator; its password is
+-- readable only by superusers (a mapping shows its options to its own user
+-- and to superusers). A view reaches a foreign table with its owner's
+-- mapping, and the administrator owns the views: the views that reach a link
+-- are made to run as their caller first, so a desk's read keeps the link's
+-- user. The tools call this whenever the administrator opens a dictionary;
+-- it writes only what differs.
+CREATE OR REPLACE FUNCTION system.bind_admin_link(password text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    v regclass;
+    m record;
+BEGIN
+    IF NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user) THEN
+        RAISE EXCEPTION USING ERRCODE = '42501',
+            MESSAGE = 'Vlastné prihlásenie cez linku má len správca databázy';
+    END IF;
+    FOR v IN
+        WITH RECURSIVE reach(oid) AS (
+            SELECT c.oid FROM pg_class c JOIN system.links l ON c.relnamespace = to_regnamespace(l.alias)
+             WHERE c.relkind = 'f'
+            UNION
+            SELECT w.ev_class FROM reach x
+              JOIN pg_depend d ON d.refclassid = 'pg_class'::regclass AND d.refobjid = x.oid
+                              AND d.classid = 'pg_rewrite'::regclass
+              JOIN pg_rewrite w ON w.oid = d.objid AND w.ev_class <> x.oid)
+        SELECT c.oid::regclass FROM reach x JOIN pg_class c ON c.oid = x.oid
+         WHERE c.relkind = 'v' AND NOT coalesce(c.reloptions @> ARRAY['security_invoker=true'], false)
+    LOOP
+        EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', v);
+    END LOOP;
+    FOR m IN
+        SELECT s.srvname, u.umoptions
+          FROM system.links l
+          JOIN pg_foreign_server s ON s.srvname = l.alias
+          LEFT JOIN pg_user_mapping u ON u.umserver = s.oid
+                                     AND u.umuser = (SELECT r.oid FROM pg_roles r WHERE r.rolname = current_user)
+    LOOP
+        CONTINUE WHEN m.umoptions IS NOT NULL
+                  AND m.umoptions @> ARRAY['user=' || current_user, 'password=' || password]
+                  AND cardinality(m.umoptions) = 2;
+        -- the statements hold the password: their error is raised again
+        -- without it, or the server would log the statement with the error
+        BEGIN
+            IF m.umoptions IS NOT NULL THEN
+                EXECUTE format('DROP USER MAPPING FOR %I SERVER %I', current_user, m.srvname);
+            END IF;
+            EXECUTE format('CREATE USER MAPPING FOR %I SERVER %I OPTIONS (user %L, password %L)',
+                           current_user, m.srvname, current_user, password);
+        EXCEPTION WHEN OTHERS THEN
+            RAISE EXCEPTION USING ERRCODE = SQLSTATE, MESSAGE = SQLERRM;
+        END;
+    END LOOP;
+END $$;
+REVOKE ALL ON FUNCTION system.bind_admin_link(text) FROM PUBLIC;
+-- @end admin_link
+
 -- Points a link at the database that its dictionary file names. The server
 -- reaches itself through its own socket, so this works for a local and a remote server.
 CREATE FUNCTION system.bind_link(alias text, database_name text)
