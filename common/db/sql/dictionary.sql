@@ -485,7 +485,9 @@ END $$;
 -- mapping, and the administrator owns the views: the views that reach a link
 -- are made to run as their caller first, so a desk's read keeps the link's
 -- user. The tools call this whenever the administrator opens a dictionary;
--- it writes only what differs.
+-- it writes only what differs. A view over a link made later is made WITH
+-- (security_invoker = true), or desks read through the administrator's
+-- mapping until the next opening.
 CREATE OR REPLACE FUNCTION system.bind_admin_link(password text)
 RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
