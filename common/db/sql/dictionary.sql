@@ -500,16 +500,18 @@ BEGIN
             MESSAGE = 'Vlastné prihlásenie cez linku má len správca databázy';
     END IF;
     FOR v IN
-        WITH RECURSIVE reach(oid) AS (
-            SELECT c.oid FROM pg_class c JOIN system.links l ON c.relnamespace = to_regnamespace(l.alias)
-             WHERE c.relkind = 'f'
-            UNION
-            SELECT w.ev_class FROM reach x
-              JOIN pg_depend d ON d.refclassid = 'pg_class'::regclass AND d.refobjid = x.oid
-                              AND d.classid = 'pg_rewrite'::regclass
-              JOIN pg_rewrite w ON w.oid = d.objid AND w.ev_class <> x.oid)
-        SELECT c.oid::regclass FROM reach x JOIN pg_class c ON c.oid = x.oid
-         WHERE c.relkind = 'v' AND NOT coalesce(c.reloptions @> ARRAY['security_invoker=true'], false)
+        -- only the views that name a linked table themselves: a view that
+        -- runs as its caller checks its own tables as the caller, also
+        -- inside a view that does not
+        SELECT DISTINCT c.oid::regclass
+          FROM pg_class f
+          JOIN system.links l ON f.relnamespace = to_regnamespace(l.alias)
+          JOIN pg_depend d ON d.refclassid = 'pg_class'::regclass AND d.refobjid = f.oid
+                          AND d.classid = 'pg_rewrite'::regclass
+          JOIN pg_rewrite w ON w.oid = d.objid
+          JOIN pg_class c ON c.oid = w.ev_class
+         WHERE f.relkind = 'f' AND c.relkind = 'v'
+           AND NOT coalesce(c.reloptions @> ARRAY['security_invoker=true'], false)
     LOOP
         EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', v);
     END LOOP;
