@@ -515,6 +515,15 @@ BEGIN
     LOOP
         EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', v);
     END LOOP;
+    -- the administrator's login could write the code lists: the links only read
+    FOR m IN SELECT s.srvname FROM system.links l JOIN pg_foreign_server s ON s.srvname = l.alias
+              WHERE NOT coalesce(s.srvoptions @> ARRAY['updatable=false'], false)
+    LOOP
+        EXECUTE format('ALTER SERVER %I OPTIONS (%s updatable %L)', m.srvname,
+                       CASE WHEN EXISTS (SELECT FROM pg_foreign_server s, pg_options_to_table(s.srvoptions) o
+                                          WHERE s.srvname = m.srvname AND o.option_name = 'updatable')
+                            THEN 'SET' ELSE 'ADD' END, 'false');
+    END LOOP;
     FOR m IN
         SELECT s.srvname, u.umoptions
           FROM system.links l
