@@ -168,6 +168,28 @@ DROP FUNCTION sp_RA_ZrusenieTP;
 DROP FUNCTION sp_Udrzba_Osoby;
 --@include population-db/04-procedures/10-events.sql sp_Udrzba_Osoby
 
+-- A text input longer than its column is refused naming the input (2605)
+--@include population-db/04-procedures/10-events.sql odmietni_dlhy_vstup
+--@include population-db/04-procedures/10-events.sql sp_RA_Umrtie
+--@include population-db/04-procedures/12-person-upsert.sql sp_RA_UPSERT_Osoby
+--@include population-db/04-procedures/30-removals.sql sp_RA_UPSERT_VyradUM
+--@include population-db/04-procedures/30-removals.sql sp_RA_UPSERT_VyradTP
+--@include population-db/04-procedures/30-removals.sql sp_RA_UPSERT_VyradPP
+--@include population-db/04-procedures/30-removals.sql sp_RA_UPSERT_VyradZP
+--@include population-db/04-procedures/30-removals.sql sp_TP_VyradTP
+--@include population-db/04-procedures/30-removals.sql sp_RA_VyradZP
+--@include population-db/04-procedures/30-removals.sql sp_RA_VyradPP
+--@include population-db/04-procedures/30-removals.sql sp_RA_VyradUM
+--@include population-db/04-procedures/40-permanent.sql sp_RA_UPSERT_TP
+--@include population-db/04-procedures/40-permanent.sql sp_RA_TP_StahVObci
+--@include population-db/04-procedures/40-permanent.sql sp_RA_OdhlasenieTP
+--@include population-db/04-procedures/40-permanent.sql sp_RA_UPSERT_cTP
+--@include population-db/04-procedures/50-temporary.sql sp_RA_UPSERT_PP
+--@include population-db/04-procedures/50-temporary.sql sp_RA_PP_NvTP
+--@include population-db/04-procedures/50-temporary.sql sp_RA_UPSERT_ZP
+--@include population-db/04-procedures/70-administration.sql sp_UPSERT_VPreukaz
+--@include population-db/04-procedures/70-administration.sql sp_VPreukaz
+
 -- Users: the user procedures, the schema of each user who may create objects
 -- and Admin's schema
 DROP FUNCTION sp_CreateNewUser;
@@ -201,6 +223,9 @@ DELETE FROM system.rights;
 -- lists the rows to mend.
 --@include common/db/sql/dictionary.sql win1250
 --@include population-db/01-tables/85-win1250.sql win1250_checks
+
+-- The administrator's own login through the link (bound at the next opening)
+--@include common/db/sql/dictionary.sql admin_link
 
 -- The database's own settings (bounded waits among them)
 --@include common/db/sql/dictionary.sql apply_database_settings

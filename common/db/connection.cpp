@@ -55,7 +55,13 @@ Connection Connection::openDatabase(const Server& server, const std::string& dat
     // Notices (drop ... skipping) are for people at a console, not for the tools.
     PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
     Connection c(std::move(conn), database, user, {});
-    if (user == kAdminUser) c.trustPublicSchema();
+    if (user == kAdminUser) {
+        c.trustPublicSchema();
+        // the administrator's link logs in as the administrator, who keeps a
+        // connection on a full server (dictionaries older than the function go without)
+        if (c.execute("SELECT to_regprocedure('system.bind_admin_link(text)') IS NOT NULL").text(0, 0) == "t")
+            c.execute("SELECT system.bind_admin_link($1)", {password});
+    }
     return c;
 }
 

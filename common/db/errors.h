@@ -38,6 +38,7 @@ inline constexpr const char* kTooManyConnections = "53300";
 inline constexpr const char* kObjectNotInPrerequisiteState = "55000";
 inline constexpr const char* kAccountLocked = "R7113";  // the login lockout module's
 inline constexpr const char* kAccountDisabled = "R2604";  // the login lockout module's
+inline constexpr const char* kInputTooLong = "R2605";  // a procedure's text input longer than its column
 }  // namespace sqlstate
 
 // The fields of a failed statement that decide its native number.

@@ -11,6 +11,52 @@
 -- Osoby row first, so that two desks never archive or register the same
 -- person at once on stale counts.
 
+-- @begin odmietni_dlhy_vstup
+-- Refusal 2605 for a procedure's text input that does not fit its column.
+-- The server's own 22001 names only the type (character(36)); the procedures
+-- catch it and hand their text inputs here, in the order of their
+-- declaration. The input is found by its name (p_ and the column's name) and
+-- the column's length, preferring the length that the error names. Returns
+-- when no input is too long, and the caller raises the error it caught.
+CREATE OR REPLACE FUNCTION system.odmietni_dlhy_vstup(procedura text, chyba text, hodnoty text[])
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog AS $$
+DECLARE
+    hranica integer := substring(chyba FROM '\((\d+)\)')::integer;
+    v record;
+BEGIN
+    WITH vstupy AS (
+        SELECT a.nazov, row_number() OVER (ORDER BY a.n) AS k
+          FROM pg_proc p,
+               unnest(p.proargnames, coalesce(p.proallargtypes, p.proargtypes::oid[]),
+                      coalesce(p.proargmodes, array_fill('i'::"char", ARRAY[p.pronargs])))
+                   WITH ORDINALITY a(nazov, typ, mod, n)
+         WHERE p.proname = lower(procedura) AND p.pronamespace = 'public'::regnamespace
+           AND a.mod IN ('i', 'b') AND a.typ IN ('bpchar'::regtype, 'varchar'::regtype))
+    SELECT s.nazov, d.dlzka INTO v
+      FROM vstupy s
+      LEFT JOIN LATERAL (
+          SELECT max(t.atttypmod - 4) AS dlzka
+            FROM pg_attribute t
+            JOIN pg_class c ON c.oid = t.attrelid
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r'
+             AND t.attname = substr(s.nazov, 3) AND t.attnum > 0 AND NOT t.attisdropped
+             AND t.atttypmod > 4
+             AND (hranica IS NULL OR t.atttypmod - 4 = hranica)) d ON true
+     WHERE char_length(hodnoty[s.k]) > coalesce(d.dlzka, hranica)
+     ORDER BY d.dlzka IS NULL, s.k
+     LIMIT 1;
+    IF FOUND THEN
+        v.dlzka := coalesce(v.dlzka, hranica);
+        RAISE EXCEPTION USING ERRCODE = 'R2605',
+            MESSAGE = format('Údaj %s je dlhší ako %s znakov', v.nazov, v.dlzka),
+            COLUMN = v.nazov, DATATYPE = format('character(%s)', v.dlzka);
+    END IF;
+END $$;
+GRANT EXECUTE ON FUNCTION system.odmietni_dlhy_vstup(text, text, text[]) TO PUBLIC;
+-- @end odmietni_dlhy_vstup
+
 -- Birth registration: the newborn citizen and the first permanent residence,
 -- with the moving-report number and the residence flags.
 -- @begin sp_RA_Narodenie
@@ -74,6 +120,14 @@ BEGIN
             p_Suhlas, p_ZaznamO, p_PoznI);
 
     PERFORM sp_RA_Pobyty(p_RC1, p_RC2);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_Narodenie', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_StatNar, p_OkresNar, p_MiestoNar,
+              p_Narodnost, p_Pohlavie, p_RodStav, p_StatObc, p_OtecRC1, p_OtecRC2,
+              p_OtecPriezv, p_OtecMeno, p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa,
+              p_MatkaRC1, p_MatkaRC2, p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena,
+              p_MatkaTitulPred, p_MatkaTitulZa, p_CisByt]::text[]);
+    RAISE;
 END $$;
 -- @end sp_RA_Narodenie
 
@@ -117,7 +171,8 @@ GRANT EXECUTE ON FUNCTION system.ra_vyrad_pobyty TO PUBLIC;
 -- widowed, and every residence archived (the permanent one as the deceased's
 -- record). Without a date of death nothing happens. A foreigner keeps the
 -- cTP row: only the date of death and the spouse change.
-CREATE FUNCTION sp_RA_Umrtie(p_RC1 char(6), p_RC2 char(4), p_DatUmr date, p_MiestoUmr char(50))
+-- @begin sp_RA_Umrtie
+CREATE OR REPLACE FUNCTION sp_RA_Umrtie(p_RC1 char(6), p_RC2 char(4), p_DatUmr date, p_MiestoUmr char(50))
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
@@ -132,7 +187,12 @@ BEGIN
      WHERE o.ManzRC1 = p_RC1 AND o.ManzRC2 = p_RC2 AND o.RodStav = '2';
 
     PERFORM system.ra_vyrad_pobyty(p_RC1, p_RC2, p_DatUmr, false, false, true);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_Umrtie', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_MiestoUmr]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_Umrtie
 
 -- Marriage or divorce: the person's names, marital status and spouse as
 -- given; the spouse's own row is not touched.

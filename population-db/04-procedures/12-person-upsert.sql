@@ -6,7 +6,8 @@
 -- missing _Orig) the person is inserted. The change date, death and residence
 -- flags are never written here: the person's rules and sp_RA_Pobyty keep them.
 -- Runs inside the caller's transaction; the UPDATE locks the row it decides on.
-CREATE FUNCTION sp_RA_UPSERT_Osoby(
+-- @begin sp_RA_UPSERT_Osoby
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_Osoby(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Narodnost char(20),
@@ -68,4 +69,15 @@ BEGIN
             p_OtecTitulZa,
             p_MatkaRC1, p_MatkaRC2, p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena,
             p_MatkaTitulPred, p_MatkaTitulZa, p_KodZastupca, p_Zastupca);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_Osoby', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_StatObc, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca, p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_Osoby

@@ -204,7 +204,8 @@ END $$;
 -- part falling back to the row's own key part when null).
 ------------------------------------------------------------------------------
 
-CREATE FUNCTION sp_RA_UPSERT_VyradUM(
+-- @begin sp_RA_UPSERT_VyradUM
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_VyradUM(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Narodnost char(20),
@@ -247,9 +248,24 @@ BEGIN
                           $31, $32, $33, $34, $35, $36, $37, $38, $39, $40, $41, $42, $43, $44,
                           $45, $46) o;
     PERFORM system.ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2));
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_VyradUM', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_MiestoUmr, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca, p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisOrienZn, p_TP_CisByt,
+              p_TP_Okres, p_TP_PSC, p_TP_PCD, p_PrTP_Obec, p_PrTP_Cast, p_PrTP_Ulica,
+              p_PrTP_CisDomu, p_PrTP_CisOrien, p_PrTP_CisByt, p_PrTP_Okres, p_PrTP_Stat,
+              p_PrTP_PSC, p_TP_Pozn, p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_VyradUM
 
-CREATE FUNCTION sp_RA_UPSERT_VyradTP(
+-- @begin sp_RA_UPSERT_VyradTP
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_VyradTP(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Narodnost char(20),
@@ -301,9 +317,26 @@ BEGIN
                           $45, $46) o;
     PERFORM system.ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
                            coalesce(p_Datum_Orig, p_TP_DatPrihl));
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_VyradTP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_MiestoUmr, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca, p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisOrienZn, p_TP_CisByt,
+              p_TP_Okres, p_TP_PSC, p_TP_PCD, p_PrTP_Obec, p_PrTP_Cast, p_PrTP_Ulica,
+              p_PrTP_CisDomu, p_PrTP_CisOrien, p_PrTP_CisByt, p_PrTP_Okres, p_PrTP_Stat,
+              p_PrTP_PSC, p_NvTP_Obec, p_NvTP_Cast, p_NvTP_Ulica, p_NvTP_CisDomu,
+              p_NvTP_CisOrien, p_NvTP_CisByt, p_NvTP_Okres, p_NvTP_Stat, p_NvTP_PSC, p_TP_Pozn,
+              p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_VyradTP
 
-CREATE FUNCTION sp_RA_UPSERT_VyradPP(
+-- @begin sp_RA_UPSERT_VyradPP
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_VyradPP(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Narodnost char(20),
@@ -344,9 +377,24 @@ BEGIN
                           $45, $46) o;
     PERFORM system.ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
                            coalesce(p_Datum_Orig, p_PP_DatPrihl));
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_VyradPP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_MiestoUmr, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca, p_PP_Obec, p_PP_Cast, p_PP_Ulica, p_PP_CisOrienZn, p_PP_CisByt,
+              p_PP_Okres, p_PP_PSC, p_PP_PCD, p_TP_Obec, p_TP_Cast, p_TP_Ulica, p_TP_CisDomu,
+              p_TP_CisOrien, p_TP_CisByt, p_TP_Okres, p_TP_Stat, p_TP_PSC, p_PP_Pozn,
+              p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_VyradPP
 
-CREATE FUNCTION sp_RA_UPSERT_VyradZP(
+-- @begin sp_RA_UPSERT_VyradZP
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_VyradZP(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ZahrNar boolean,
     p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50), p_Narodnost char(20),
@@ -383,7 +431,20 @@ BEGIN
                           $45, $46) o;
     PERFORM system.ra_vyrad_zapis(r, coalesce(p_RC1_Orig, p_RC1), coalesce(p_RC2_Orig, p_RC2),
                            coalesce(p_Datum_Orig, p_ZP_PobytOd));
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_VyradZP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_MiestoUmr, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca, p_ZP_Obec, p_ZP_Stat, p_TP_Obec, p_TP_Cast, p_TP_Ulica,
+              p_TP_CisOrienZn, p_TP_CisByt, p_TP_PSC, p_TP_PCD, p_TP_Stat, p_TP_Okres,
+              p_ZP_Pozn, p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_VyradZP
 
 ------------------------------------------------------------------------------
 -- Builders: archive a live residence of a person as the register holds it
@@ -419,7 +480,8 @@ END $$;
 -- An ended permanent residence: the end date, the new residence, the codes of
 -- the departure (its report number the next free one of the end date's year
 -- when asked for) and the reason (loss of citizenship, adoption).
-CREATE FUNCTION sp_TP_VyradTP(
+-- @begin sp_TP_VyradTP
+CREATE OR REPLACE FUNCTION sp_TP_VyradTP(
     p_RC1 char(6), p_RC2 char(4),
     p_NvTP_Obec char(50), p_NvTP_Cast char(40), p_NvTP_Ulica char(30), p_NvTP_CisDomu char(5),
     p_NvTP_CisOrien char(5), p_NvTP_CisByt char(3), p_NvTP_Okres char(30), p_NvTP_Stat char(70),
@@ -449,7 +511,13 @@ BEGIN
       INTO r
       FROM GetObcanTP(p_RC1, p_RC2, false) t;
     PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, r.TP_DatPrihl);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_TP_VyradTP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_NvTP_Obec, p_NvTP_Cast, p_NvTP_Ulica, p_NvTP_CisDomu,
+              p_NvTP_CisOrien, p_NvTP_CisByt, p_NvTP_Okres, p_NvTP_Stat, p_NvTP_PSC]::text[]);
+    RAISE;
 END $$;
+-- @end sp_TP_VyradTP
 
 -- An ended temporary residence. It ends on p_Datum, unless it had already run
 -- out (its planned end before today) and p_AjNepl is False: then on its
@@ -536,7 +604,8 @@ LANGUAGE sql IMMUTABLE AS $$
                           p_MatkaTitulPred, p_MatkaTitulZa, p_KodZastupca, p_Zastupca)
 $$;
 
-CREATE FUNCTION sp_RA_VyradZP(
+-- @begin sp_RA_VyradZP
+CREATE OR REPLACE FUNCTION sp_RA_VyradZP(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
     p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
@@ -576,9 +645,21 @@ BEGIN
       INTO r;
     PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, z.PobytOd);
     DELETE FROM ZP WHERE ZP.RC1 = p_RC1 AND ZP.RC2 = p_RC2;
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_VyradZP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_MiestoUmr,
+              p_StatNar, p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_VyradZP
 
-CREATE FUNCTION sp_RA_VyradPP(
+-- @begin sp_RA_VyradPP
+CREATE OR REPLACE FUNCTION sp_RA_VyradPP(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
     p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
@@ -626,10 +707,22 @@ BEGIN
       INTO r;
     PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, p.DatPrihl);
     DELETE FROM PP WHERE PP.RC1 = p_RC1 AND PP.RC2 = p_RC2;
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_VyradPP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_MiestoUmr,
+              p_StatNar, p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_VyradPP
 
 -- A residence without an address is archived at the office's municipality.
-CREATE FUNCTION sp_RA_VyradUM(
+-- @begin sp_RA_VyradUM
+CREATE OR REPLACE FUNCTION sp_RA_VyradUM(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_DatUmr date, p_MiestoUmr char(50),
     p_ZahrNar boolean, p_StatNar char(70), p_OkresNar char(24), p_MiestoNar char(50),
@@ -680,7 +773,18 @@ BEGIN
       INTO r;
     PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2);
     DELETE FROM TP WHERE TP.RC1 = p_RC1 AND TP.RC2 = p_RC2;
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_VyradUM', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_MiestoUmr,
+              p_StatNar, p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_VyradUM
 
 -- An ended permanent residence with its new residence, as the builder
 -- archives it (no departure codes, no adoption); the live row stays.

@@ -15,7 +15,8 @@
 
 -- Insert or update the person's permanent residence (the key is the birth
 -- number the person carries now). The change date is the rule's to stamp.
-CREATE FUNCTION sp_RA_UPSERT_TP(
+-- @begin sp_RA_UPSERT_TP
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_TP(
     p_RC1 char(6), p_RC2 char(4), p_TP_Bez boolean, p_IdAdresa integer, p_CisByt char(3),
     p_DatPrihl date, p_PrveTP boolean, p_PrveTPIdx integer,
     p_PrTP_Zahr boolean, p_PrTP_Obec char(50), p_PrTP_Cast char(40), p_PrTP_CisDomu char(5),
@@ -51,13 +52,21 @@ BEGIN
             p_PrTP_Zahr, p_PrTP_Obec, p_PrTP_Cast, p_PrTP_CisDomu, p_PrTP_Ulica,
             p_PrTP_CisOrien, p_PrTP_CisByt, p_PrTP_Okres, p_PrTP_Stat, p_PrTP_PSC, p_TP_Pozn,
             p_Vzdel, p_Dovod, p_PorCis, p_Suhlas, p_ZaznamO, p_PoznI, p_NevoliEP);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_TP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_CisByt, p_PrTP_Obec, p_PrTP_Cast, p_PrTP_CisDomu, p_PrTP_Ulica,
+              p_PrTP_CisOrien, p_PrTP_CisByt, p_PrTP_Okres, p_PrTP_Stat, p_PrTP_PSC,
+              p_TP_Pozn]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_TP
 
 -- Archive step of a move within the municipality: the current residence goes
 -- to VyradTP, ending on the new registration date, with the new address as
 -- where the person went. A residence without an address goes to the office's
 -- municipality. The TP row stays; the caller overwrites it.
-CREATE FUNCTION sp_RA_TP_StahVObci(p_RC1 char(6), p_RC2 char(4), p_TP_Bez boolean,
+-- @begin sp_RA_TP_StahVObci
+CREATE OR REPLACE FUNCTION sp_RA_TP_StahVObci(p_RC1 char(6), p_RC2 char(4), p_TP_Bez boolean,
                                    p_IdAdresa integer, p_CisByt char(3), p_NvTP_DatPrihl date)
 RETURNS void
 LANGUAGE plpgsql
@@ -81,7 +90,12 @@ BEGIN
                               a.Okres, a.Stat, a.PSC, false,
                               NULL, NULL, false, NULL, p_NvTP_DatPrihl, false, false);
     END IF;
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_TP_StahVObci', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_CisByt]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_TP_StahVObci
 
 -- Register or change a permanent residence together with the person's data.
 -- A move within the municipality (p_StahVObci) archives the residence first;
@@ -155,6 +169,18 @@ BEGIN
         p_Suhlas, p_ZaznamO, p_PoznI, p_NevoliEP);
     PERFORM sp_RA_Pobyty(p_RC1, p_RC2);
     PERFORM sp_RA_PP_PrTP(p_RC1, p_RC2);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_TP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_StatObc, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca, p_CisByt, p_PrTP_Obec, p_PrTP_Cast, p_PrTP_CisDomu, p_PrTP_Ulica,
+              p_PrTP_CisOrien, p_PrTP_CisByt, p_PrTP_Okres, p_PrTP_Stat, p_PrTP_PSC, p_TP_Pozn,
+              p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
 -- @end sp_RA_TP
 
@@ -163,7 +189,8 @@ END $$;
 -- permanent residence exists), then the residence is archived with where the
 -- person went and the departure report, and deleted. A temporary residence
 -- in the municipality stays and takes the new residence as its permanent one.
-CREATE FUNCTION sp_RA_OdhlasenieTP(
+-- @begin sp_RA_OdhlasenieTP
+CREATE OR REPLACE FUNCTION sp_RA_OdhlasenieTP(
     p_RC1 char(6), p_RC2 char(4),
     p_NvTP_Obec char(50), p_NvTP_Cast char(40), p_NvTP_Ulica char(30), p_NvTP_CisDomu char(5),
     p_NvTP_CisOrien char(5), p_NvTP_CisByt char(3), p_NvTP_Okres char(30),
@@ -194,7 +221,13 @@ BEGIN
                               p_NvTP_CisOrien, p_NvTP_CisByt, p_NvTP_Okres, p_NvTP_Stat,
                               p_NvTP_PSC, p_NvTP_Zahr);
     END IF;
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_OdhlasenieTP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_NvTP_Obec, p_NvTP_Cast, p_NvTP_Ulica, p_NvTP_CisDomu,
+              p_NvTP_CisOrien, p_NvTP_CisByt, p_NvTP_Okres, p_NvTP_Stat, p_NvTP_PSC]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_OdhlasenieTP
 
 -- Cancellation of the residence at an address: the person stays registered
 -- in the municipality, at the office's address without an address of his or
@@ -226,7 +259,8 @@ END $$;
 -- @end sp_RA_ZrusenieTP
 
 -- Insert or update the foreigner's registration (the key is the birth number).
-CREATE FUNCTION sp_RA_UPSERT_cTP(
+-- @begin sp_RA_UPSERT_cTP
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_cTP(
     p_RC1 char(6), p_RC2 char(4), p_TP_Bez boolean, p_IdAdresa integer, p_CisByt char(3),
     p_Volby boolean, p_VolbyEP boolean, p_VolObvSt char(70), p_ZiadostDna date,
     p_PrveVolbyEP char(4))
@@ -249,7 +283,12 @@ BEGIN
                      ZiadostDna, PrveVolbyEP)
     VALUES (p_RC1, p_RC2, p_TP_Bez, p_IdAdresa, p_CisByt, p_Volby, p_VolbyEP, p_VolObvSt,
             p_ZiadostDna, p_PrveVolbyEP);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_cTP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_CisByt, p_VolObvSt, p_PrveVolbyEP]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_cTP
 
 -- Register or change a foreigner together with the person's data. The
 -- foreigner's form carries only part of the person: what it does not carry
@@ -288,5 +327,11 @@ BEGIN
     PERFORM sp_RA_UPSERT_cTP(p_RC1, p_RC2, p_TP_Bez, p_IdAdresa, p_CisByt, p_Volby, p_VolbyEP,
                              p_VolObvSt, p_ZiadostDna, p_PrveVolbyEP);
     PERFORM sp_RA_Pobyty(p_RC1, p_RC2);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_cTP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Pohlavie, p_StatObc, p_COP, p_CisByt, p_VolObvSt,
+              p_PrveVolbyEP, p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
 -- @end sp_RA_cTP

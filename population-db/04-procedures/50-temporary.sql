@@ -10,7 +10,8 @@
 -- Parameters carry the prefix p_ so that they never resolve to a column.
 
 -- Insert or update the person's temporary residence (key: the birth number).
-CREATE FUNCTION sp_RA_UPSERT_PP(
+-- @begin sp_RA_UPSERT_PP
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_PP(
     p_RC1 char(6), p_RC2 char(4), p_IdAdresa integer, p_CisByt char(3), p_DatPrihl date,
     p_PP_Do date, p_TP_Zahr boolean, p_TP_Obec char(50), p_TP_Cast char(40),
     p_TP_CisDomu char(5), p_TP_Ulica char(30), p_TP_CisOrien char(5), p_TP_CisByt char(3),
@@ -40,7 +41,13 @@ BEGIN
     VALUES (p_RC1, p_RC2, p_IdAdresa, p_CisByt, p_DatPrihl, p_PP_Do, p_TP_Zahr, p_TP_Obec,
             p_TP_Cast, p_TP_CisDomu, p_TP_Ulica, p_TP_CisOrien, p_TP_CisByt, p_TP_Okres,
             p_TP_Stat, p_TP_PSC, p_PP_Pozn, p_Suhlas, p_ZaznamO, p_PoznI);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_PP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_CisByt, p_TP_Obec, p_TP_Cast, p_TP_CisDomu, p_TP_Ulica,
+              p_TP_CisOrien, p_TP_CisByt, p_TP_Okres, p_TP_Stat, p_TP_PSC, p_PP_Pozn]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_PP
 
 -- Register, change or extend a temporary residence together with the
 -- person's data. An extension (p_PredlzPP) first archives the current period,
@@ -93,6 +100,18 @@ BEGIN
         p_RC1, p_RC2, p_IdAdresa, p_CisByt, p_DatPrihl, p_PP_Do, p_TP_Zahr, p_TP_Obec,
         p_TP_Cast, p_TP_CisDomu, p_TP_Ulica, p_TP_CisOrien, p_TP_CisByt, p_TP_Okres,
         p_TP_Stat, p_TP_PSC, p_PP_Pozn, p_Suhlas, p_ZaznamO, p_PoznI);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_PP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_StatObc, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca, p_CisByt, p_TP_Obec, p_TP_Cast, p_TP_CisDomu, p_TP_Ulica,
+              p_TP_CisOrien, p_TP_CisByt, p_TP_Okres, p_TP_Stat, p_TP_PSC, p_PP_Pozn,
+              p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
 -- @end sp_RA_PP
 
@@ -152,7 +171,8 @@ END $$;
 -- After the permanent residence has gone elsewhere: the temporary residence
 -- takes the new residence as its permanent address. Nothing happens while a
 -- permanent residence row still exists.
-CREATE FUNCTION sp_RA_PP_NvTP(
+-- @begin sp_RA_PP_NvTP
+CREATE OR REPLACE FUNCTION sp_RA_PP_NvTP(
     p_RC1 char(6), p_RC2 char(4),
     p_NvTP_Obec char(50), p_NvTP_Cast char(40), p_NvTP_Ulica char(30), p_NvTP_CisDomu char(5),
     p_NvTP_CisOrien char(5), p_NvTP_CisByt char(3), p_NvTP_Okres char(30),
@@ -170,11 +190,18 @@ BEGIN
            TP_Zahr = p_NvTP_Zahr, TP_PSC = p_NvTP_PSC
      WHERE p.RC1 = p_RC1 AND p.RC2 = p_RC2
        AND NOT EXISTS (SELECT FROM TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_PP_NvTP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_NvTP_Obec, p_NvTP_Cast, p_NvTP_Ulica, p_NvTP_CisDomu,
+              p_NvTP_CisOrien, p_NvTP_CisByt, p_NvTP_Okres, p_NvTP_Stat, p_NvTP_PSC]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_PP_NvTP
 
 -- Insert or update the person's stay abroad (key: the birth number); the
 -- foreign street, numbers, postal code and district are not kept here.
-CREATE FUNCTION sp_RA_UPSERT_ZP(
+-- @begin sp_RA_UPSERT_ZP
+CREATE OR REPLACE FUNCTION sp_RA_UPSERT_ZP(
     p_RC1 char(6), p_RC2 char(4), p_PobytOd date, p_PobytDo date, p_Obec char(50),
     p_Stat char(70), p_ZP_Pozn char(100), p_PoznI text)
 RETURNS void
@@ -193,7 +220,12 @@ BEGIN
 
     INSERT INTO ZP (RC1, RC2, PobytOd, PobytDo, Obec, Stat, Pozn, PoznI)
     VALUES (p_RC1, p_RC2, p_PobytOd, p_PobytDo, p_Obec, p_Stat, p_ZP_Pozn, p_PoznI);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_UPSERT_ZP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Obec, p_Stat, p_ZP_Pozn]::text[]);
+    RAISE;
 END $$;
+-- @end sp_RA_UPSERT_ZP
 
 -- Register or change a stay abroad, with the person's data when p_UpdOsoby.
 -- @begin sp_RA_ZP
@@ -237,6 +269,16 @@ BEGIN
     END IF;
     PERFORM sp_RA_UPSERT_ZP(p_RC1, p_RC2, p_PobytOd, p_PobytDo, p_Obec, p_Stat, p_ZP_Pozn,
                             p_PoznI);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_RA_ZP', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_StatNar,
+              p_OkresNar, p_MiestoNar, p_Narodnost, p_Pohlavie, p_RodStav, p_StatObc, p_COP,
+              p_VydalOP, p_ManzRC1, p_ManzRC2, p_ManzPriezv, p_ManzMeno, p_ManzRodeny,
+              p_ManzTitulPred, p_ManzTitulZa, p_OtecRC1, p_OtecRC2, p_OtecPriezv, p_OtecMeno,
+              p_OtecRodeny, p_OtecTitulPred, p_OtecTitulZa, p_MatkaRC1, p_MatkaRC2,
+              p_MatkaPriezv, p_MatkaMeno, p_MatkaRodena, p_MatkaTitulPred, p_MatkaTitulZa,
+              p_Zastupca, p_Obec, p_Stat, p_ZP_Pozn, p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
 -- @end sp_RA_ZP
 

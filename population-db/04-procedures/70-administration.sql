@@ -70,7 +70,8 @@ END $$;
 -- as the client last saw them); without that card a new one is written from
 -- the new values. The former key is locked first, so that two sessions
 -- issuing the same card one after the other replace it rather than collide.
-CREATE FUNCTION sp_UPSERT_VPreukaz(
+-- @begin sp_UPSERT_VPreukaz
+CREATE OR REPLACE FUNCTION sp_UPSERT_VPreukaz(
     p_RC1 char(6), p_RC2 char(4), p_Priezv char(36), p_Meno char(24), p_Rodeny char(36),
     p_TitulPred char(10), p_TitulZa char(10), p_DatNar date, p_ObcanSR boolean,
     p_TP_Bez boolean, p_TP_Obec char(50), p_TP_Cast char(40), p_TP_CisDomu integer,
@@ -105,7 +106,14 @@ BEGIN
                 p_TP_CisOrienZn, p_TP_CisByt, p_TP_PCD, p_TP_PSC, p_TP_Okres, p_Okrsok,
                 p_DatumVolby, p_DruhVolby, p_CisloPreukazu, p_DatumVydania);
     END IF;
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_UPSERT_VPreukaz', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_Priezv, p_Meno, p_Rodeny, p_TitulPred, p_TitulZa, p_TP_Obec,
+              p_TP_Cast, p_TP_Ulica, p_TP_CisOrienZn, p_TP_CisByt, p_TP_PCD, p_TP_PSC,
+              p_TP_Okres, p_CisloPreukazu, p_RC1_Orig, p_RC2_Orig]::text[]);
+    RAISE;
 END $$;
+-- @end sp_UPSERT_VPreukaz
 
 -- Issues a voter card from the register: a citizen's permanent residence or a
 -- foreigner's one (ObcanSR False or missing). Only a flag that says False
@@ -114,7 +122,8 @@ END $$;
 -- the municipality and district by the municipality code, and the electoral
 -- district of the office's address. The person's row is held until the card
 -- is written, so that a move cannot slip in between.
-CREATE FUNCTION sp_VPreukaz(p_RC1 char(6), p_RC2 char(4), p_DruhVolby integer,
+-- @begin sp_VPreukaz
+CREATE OR REPLACE FUNCTION sp_VPreukaz(p_RC1 char(6), p_RC2 char(4), p_DruhVolby integer,
                             p_DatumVolby date, p_CisloPreukazu char(10), p_DatumVydania date)
 RETURNS void
 LANGUAGE plpgsql
@@ -164,4 +173,9 @@ BEGIN
         r.PCD, r.PSC, r.Okres, r.Okrsok,
         p_DatumVolby, p_DruhVolby, p_CisloPreukazu, p_DatumVydania,
         p_RC1, p_RC2, p_DatumVolby, p_DruhVolby);
+EXCEPTION WHEN string_data_right_truncation THEN
+    PERFORM system.odmietni_dlhy_vstup('sp_VPreukaz', SQLERRM,
+        ARRAY[p_RC1, p_RC2, p_CisloPreukazu]::text[]);
+    RAISE;
 END $$;
+-- @end sp_VPreukaz

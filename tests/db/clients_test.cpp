@@ -404,3 +404,49 @@ TEST(Clients, AdminSeesLockedAccountsBesideTheUsers) {
     db::Connection desk = login(dict, fine);
     EXPECT_EQ(failureOf([&] { desk.execute("SELECT * FROM system.v_users_lockout"); }).state, "42501");
 }
+
+// A text input longer than its column is refused naming that input, from
+// whichever procedure the client called and however deep the write is.
+TEST(Clients, ATooLongInputIsRefusedNamingIt) {
+    const fs::path dict = municipality("clients-long");
+    const Clerk clerk = makeClerk(dict);
+    db::Connection desk = login(dict, clerk);
+    const std::string name37 = "'" + std::string(37, 'x') + "'";
+    struct Case {
+        std::string procedure;
+        std::map<std::string, std::string> given;
+        std::string input;  // empty: accepted
+        int length = 0;
+    };
+    const std::vector<Case> cases = {
+        // the person's write is a step inside the registration
+        {"sp_RA_TP", {{"p_RC1", "'700101'"}, {"p_RC2", "'0001'"}, {"p_RC1_Orig", "'700101'"}, {"p_RC2_Orig", "'0001'"},
+                      {"p_Priezv", "'Novák'"}, {"p_Rodeny", name37}, {"p_IdAdresa", "1"}, {"p_DatPrihl", "'2024-01-01'"}},
+         "p_rodeny", 36},
+        // the removal row is written by a building block the event calls
+        {"sp_RA_OdhlasenieTP", {{"p_RC1", "'700101'"}, {"p_RC2", "'0001'"}, {"p_NvTP_Obec", "'Nitra'"},
+                                {"p_NvTP_Ulica", "'" + std::string(31, 'u') + "'"}, {"p_DatSkonc", "'2024-05-01'"}},
+         "p_nvtp_ulica", 30},
+        {"sp_RA_Umrtie", {{"p_RC1", "'750202'"}, {"p_RC2", "'0002'"}, {"p_DatUmr", "'2024-03-01'"},
+                          {"p_MiestoUmr", "'" + std::string(51, 'm') + "'"}},
+         "p_miestoumr", 50},
+        {"sp_RA_cTP", {{"p_RC1", "'800101'"}, {"p_RC2", "'0003'"}, {"p_Priezv", "'Smith'"}, {"p_Meno", "'John'"},
+                       {"p_DatNar", "'1980-01-01'"}, {"p_IdAdresa", "3"}, {"p_PrveVolbyEP", "'20245'"}},
+         "p_prvevolbyep", 4},
+        // blanks past the length are not text: char(n) drops them
+        {"sp_RA_Umrtie", {{"p_RC1", "'750202'"}, {"p_RC2", "'0002'"}, {"p_DatUmr", "'2024-03-01'"},
+                          {"p_MiestoUmr", "'Nitra" + std::string(60, ' ') + "'"}},
+         "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedure + " " + c.input);
+        db::Transaction t(desk);
+        const Failure f = failureOf([&] { desk.execute(callOf(desk, c.procedure, c.given)); });
+        if (c.input.empty()) {
+            EXPECT_EQ(f.state, "") << f.message;
+            continue;
+        }
+        EXPECT_EQ(f.state, db::sqlstate::kInputTooLong) << f.message;
+        EXPECT_EQ(f.message, "Údaj " + c.input + " je dlhší ako " + std::to_string(c.length) + " znakov");
+    }
+}

@@ -99,8 +99,8 @@ TEST(Link, AnOfficeOfSessionsReadsTheViewsAtOnce) {
             threads.emplace_back([&, t] {
                 try {
                     for (int i = 0; i < kSessionsPerThread; ++i) {
-                        db::Connection c = db::Connection::openDatabase(cluster().local(), database, db::kAdminUser,
-                                                                        cluster().secrets().adminPassword);
+                        db::Connection c = db::Connection::openDatabase(cluster().local(), database, "Public",
+                                                                        cluster().secrets().publicPassword);
                         if (one(c, kNameReads[static_cast<std::size_t>(i) % kNameReads.size()]) != "Stará Obec")
                             throw std::runtime_error("wrong name");
                         sessions[static_cast<std::size_t>(t)].push_back(std::move(c));
@@ -127,7 +127,8 @@ TEST(Link, AnOfficeOfSessionsReadsTheViewsAtOnce) {
 
 TEST(Link, ALinkConnectionEndedByTheServerComesBackOnTheNextRead) {
     const Register r = smallRegister("link-idle");
-    db::Connection clerk = cluster().admin(r.population);
+    db::Connection clerk =
+        db::Connection::openDictionary(cluster().local(), r.population, "Public", cluster().secrets().publicPassword);
     db::Connection admin = cluster().admin(r.population);
     EXPECT_EQ(one(clerk, kNameReads[0]), "Stará Obec");
     ASSERT_EQ(linkConnections(admin, r.codeLists), 1);

@@ -474,6 +474,82 @@ BEGIN
     INSERT INTO system.links VALUES (srv, linked_path, is_global, link_user);
 END $$;
 
+-- @begin admin_link
+-- The administrator's own login through the links. Every other session's
+-- link logs in as the link's user (Public), which gets none of the
+-- connections that a full server keeps for superusers, so the administrator
+-- lost the code lists when the desks had filled the server. The
+-- administrator's mapping logs in as the administrator; its password is
+-- readable only by superusers (a mapping shows its options to its own user
+-- and to superusers). A view reaches a foreign table with its owner's
+-- mapping, and the administrator owns the views: the views that reach a link
+-- are made to run as their caller first, so a desk's read keeps the link's
+-- user. The tools call this whenever the administrator opens a dictionary;
+-- it writes only what differs. A view over a link made later is made WITH
+-- (security_invoker = true), or desks read through the administrator's
+-- mapping until the next opening.
+CREATE OR REPLACE FUNCTION system.bind_admin_link(password text)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    v regclass;
+    m record;
+BEGIN
+    IF NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user) THEN
+        RAISE EXCEPTION USING ERRCODE = '42501',
+            MESSAGE = 'Vlastné prihlásenie cez linku má len správca databázy';
+    END IF;
+    FOR v IN
+        -- only the views that name a linked table themselves: a view that
+        -- runs as its caller checks its own tables as the caller, also
+        -- inside a view that does not
+        SELECT DISTINCT c.oid::regclass
+          FROM pg_class f
+          JOIN system.links l ON f.relnamespace = to_regnamespace(l.alias)
+          JOIN pg_depend d ON d.refclassid = 'pg_class'::regclass AND d.refobjid = f.oid
+                          AND d.classid = 'pg_rewrite'::regclass
+          JOIN pg_rewrite w ON w.oid = d.objid
+          JOIN pg_class c ON c.oid = w.ev_class
+         WHERE f.relkind = 'f' AND c.relkind = 'v'
+           AND NOT coalesce(c.reloptions @> ARRAY['security_invoker=true'], false)
+    LOOP
+        EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', v);
+    END LOOP;
+    -- the administrator's login could write the code lists: the links only read
+    FOR m IN SELECT s.srvname FROM system.links l JOIN pg_foreign_server s ON s.srvname = l.alias
+              WHERE NOT coalesce(s.srvoptions @> ARRAY['updatable=false'], false)
+    LOOP
+        EXECUTE format('ALTER SERVER %I OPTIONS (%s updatable %L)', m.srvname,
+                       CASE WHEN EXISTS (SELECT FROM pg_foreign_server s, pg_options_to_table(s.srvoptions) o
+                                          WHERE s.srvname = m.srvname AND o.option_name = 'updatable')
+                            THEN 'SET' ELSE 'ADD' END, 'false');
+    END LOOP;
+    FOR m IN
+        SELECT s.srvname, u.umoptions
+          FROM system.links l
+          JOIN pg_foreign_server s ON s.srvname = l.alias
+          LEFT JOIN pg_user_mapping u ON u.umserver = s.oid
+                                     AND u.umuser = (SELECT r.oid FROM pg_roles r WHERE r.rolname = current_user)
+    LOOP
+        CONTINUE WHEN m.umoptions IS NOT NULL
+                  AND m.umoptions @> ARRAY['user=' || current_user, 'password=' || password]
+                  AND cardinality(m.umoptions) = 2;
+        -- the statements hold the password: their error is raised again
+        -- without it, or the server would log the statement with the error
+        BEGIN
+            IF m.umoptions IS NOT NULL THEN
+                EXECUTE format('DROP USER MAPPING FOR %I SERVER %I', current_user, m.srvname);
+            END IF;
+            EXECUTE format('CREATE USER MAPPING FOR %I SERVER %I OPTIONS (user %L, password %L)',
+                           current_user, m.srvname, current_user, password);
+        EXCEPTION WHEN OTHERS THEN
+            RAISE EXCEPTION USING ERRCODE = SQLSTATE, MESSAGE = SQLERRM;
+        END;
+    END LOOP;
+END $$;
+REVOKE ALL ON FUNCTION system.bind_admin_link(text) FROM PUBLIC;
+-- @end admin_link
+
 -- Points a link at the database that its dictionary file names. The server
 -- reaches itself through its own socket, so this works for a local and a remote server.
 CREATE FUNCTION system.bind_link(alias text, database_name text)

@@ -1,5 +1,5 @@
 -- The code lists as the population database sees them through LinkToStatCis.
-SELECT plan(6);
+SELECT plan(8);
 
 SELECT foreign_tables_are('linktostatcis', ARRAY[
     'psc_obce', 'ido_bake', 'kraje', 'obce', 'oblasti', 'okresy', 'stokresy', 'uzobv',
@@ -12,9 +12,29 @@ SELECT results_eq(
              EXISTS (SELECT FROM unnest(m.umoptions) o WHERE o LIKE 'password=_%')
         FROM system.links l
         JOIN pg_foreign_server s ON s.srvname = l.alias
-        JOIN pg_user_mapping m ON m.umserver = s.oid$$,
+        JOIN pg_user_mapping m ON m.umserver = s.oid AND m.umuser = 0$$,
     $$VALUES ('linktostatcis', '..\StatCis.add', true, 'Public', 0::oid, true, true)$$,
     'the link is global, relative to this dictionary and logs everybody in as Public with a password');
+
+-- The administrator (whose session opened this database) logs in as itself,
+-- which a full server admits; the views that name a linked table run as
+-- their caller, so that nobody else's read goes through that login.
+SELECT results_eq(
+    $$SELECT m.umuser::regrole::text, 'user=AdsSys' = ANY (m.umoptions),
+             EXISTS (SELECT FROM unnest(m.umoptions) o WHERE o LIKE 'password=_%')
+        FROM pg_user_mapping m JOIN pg_foreign_server s ON s.oid = m.umserver
+       WHERE s.srvname = 'linktostatcis' AND m.umuser <> 0$$,
+    $$VALUES ('"AdsSys"', true, true)$$,
+    'the administrator has a login of its own through the link');
+SELECT is_empty(
+    $$SELECT DISTINCT c.relname
+        FROM pg_depend d
+        JOIN pg_rewrite w ON w.oid = d.objid
+        JOIN pg_class c ON c.oid = w.ev_class
+       WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass
+         AND d.refobjid IN (SELECT f.oid FROM pg_class f WHERE f.relnamespace = 'linktostatcis'::regnamespace)
+         AND c.relkind = 'v' AND NOT coalesce(c.reloptions @> ARRAY['security_invoker=true'], false)$$,
+    'every view that names a linked table runs as its caller');
 
 -- Every column of every code list is fetched: the remote query names them all.
 SELECT lives_ok(
@@ -40,11 +60,11 @@ SELECT results_eq(
        ORDER BY 1, 2$$,
     'every linked table has the columns, order, types and widths of its code-list table');
 
--- Even the administrator cannot change a code list through the link: it
--- reaches the code-list database as Public.
+-- Even the administrator, who logs in as itself, cannot change a code list
+-- through the link: it only reads.
 SELECT throws_ok(
     $$INSERT INTO linktostatcis.obce (idobce, nazpls) VALUES ('500011', 'Nová Ves')$$,
-    '42501', 'permission denied for table obce',
+    '55000', 'foreign table "obce" does not allow inserts',
     'the link cannot write a code list');
 
 -- A non-superuser reaches the link only with a password login. The grants
