@@ -5,6 +5,7 @@
 #include "reinstall_window.h"
 #include "run.h"
 #include "settings.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     using namespace robyv;
+    widgets::UseSlovakQtTexts();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvask13"));
     QApplication::setApplicationVersion(QString::fromStdString(reinstall::ThisProgram().text));
@@ -25,8 +27,15 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, QStringLiteral("Tolvask13"), QString::fromStdString(e.what()));
         return 1;
     }
-    reinstall::ReinstallTool tool({files, reinstall::RObyvIni::read(files.robyvIni()), secrets, {}});
+    // The code-list creator runs while the window waits for it; the window is
+    // made after the tool and goes before it, once its run has ended.
+    reinstall::ReinstallWindow* waiting = nullptr;
+    reinstall::ReinstallTool tool({files, reinstall::RObyvIni::read(files.robyvIni()), secrets,
+                                   [&waiting](const std::string& path, RunObserver& ui) {
+                                       waiting->makeCodeLists(path, ui);
+                                   }});
     reinstall::ReinstallWindow window(files, reinstall::JobsOf(tool));
+    waiting = &window;
     window.show();
     return QApplication::exec();
 }

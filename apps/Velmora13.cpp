@@ -1,8 +1,10 @@
 // Velmora13: creates the empty statistical code-list database.
 //   Velmora13 PATH CONNTYPE [FROM]    CONNTYPE 0 = local server, 1 = remote server
 
+#include "translations.h"
 #include "window.h"
 
 int main(int argc, char** argv) {
+    robyv::widgets::UseSlovakQtTexts();
     return robyv::wizard::CreatorMain(robyv::wizard::CodeListCreator(), argc, argv);
 }

@@ -201,7 +201,9 @@ bool FillEmptyCodeLists(CodeListSession& s, bool ok) {
             }
             fillTable(s, c, table, csv);
         } catch (const DbError& e) {
-            s.ui.logAdd(tableFile(c, name) + "..." + ErrorText(e, s.ui, false));
+            // The line first: the server's words belong to it, not to the one above.
+            s.ui.logAdd(tableFile(c, name) + "...");
+            s.ui.logAppendLast(ErrorText(e, s.ui, false));
         }
     }
     s.ui.progress("Test naplnenia štatistických číselníkov", done, static_cast<long long>(s.tables.size()));

@@ -92,11 +92,32 @@ struct Encodings {
                    file, line);
 }
 
+// libcsv's reason in Slovak; `atEnd`: the file ended inside a quoted field.
+std::string csvReason(int code, bool atEnd) {
+    switch (code) {
+    case CSV_EPARSE:
+        return atEnd ? "úvodzovky otvorené na tomto riadku nie sú ukončené"
+                     : "úvodzovky na nesprávnom mieste (hodnota s úvodzovkami musí byť celá v úvodzovkách a "
+                       "úvodzovka v nej zdvojená)";
+    case CSV_ETOOBIG: return "pole je príliš dlhé";
+    case CSV_ENOMEM: return "nedostatok pamäte";
+    default: return "súbor sa nedá prečítať ako CSV";
+    }
+}
+
+// "1 pole", "2 polia", "5 polí".
+std::string fieldsText(std::size_t n) {
+    const char* word = n == 1 ? "pole" : n >= 2 && n <= 4 ? "polia" : "polí";
+    return std::to_string(n) + " " + word;
+}
+
 struct ParseState {
     std::vector<CsvRecord> records;
     std::vector<std::string> fields;
     int line = 0;       // the line being fed
-    int startLine = 0;  // where the record being read began
+    int startLine = 0;  // where the record being read began, once it has a field
+    bool recordEnded = true;  // the next line that is not blank begins a record
+    int openedLine = 0;       // the line that began the record being read
 };
 
 void onField(void* data, size_t size, void* state) {
@@ -110,6 +131,7 @@ void onRecord(int, void* state) {
     s.records.push_back({s.startLine ? s.startLine : s.line, std::move(s.fields)});
     s.fields.clear();
     s.startLine = 0;
+    s.recordEnded = true;
 }
 
 // Fields keep their blanks: the files' values are taken as they stand.
@@ -175,16 +197,23 @@ std::vector<CsvRecord> ParseCsv(std::string_view text, const std::string& name, 
         const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
         ++state.line;
         const std::string_view piece = text.substr(pos, next - pos);
+        if (state.recordEnded && piece != "\n" && piece != "\r\n") {
+            state.openedLine = state.line;
+            state.recordEnded = false;
+        }
         if (csv_parse(&parser.p, piece.data(), piece.size(), onField, onRecord, &state) != piece.size())
             throw CsvError("Súbor " + name + ", riadok " + std::to_string(state.line) + ": " +
-                               csv_strerror(csv_error(&parser.p)),
+                               csvReason(csv_error(&parser.p), false),
                            name, state.line);
         pos = next;
     }
-    if (csv_fini(&parser.p, onField, onRecord, &state) != 0)
-        throw CsvError("Súbor " + name + ", riadok " + std::to_string(state.startLine ? state.startLine : state.line) +
-                           ": " + csv_strerror(csv_error(&parser.p)),
-                       name, state.startLine ? state.startLine : state.line);
+    if (csv_fini(&parser.p, onField, onRecord, &state) != 0) {
+        // An open quote swallowed the rest of the file: the record's first line is the one to fix.
+        const int line = state.startLine ? state.startLine : state.openedLine;
+        throw CsvError("Súbor " + name + ", riadok " + std::to_string(line) + ": " +
+                           csvReason(csv_error(&parser.p), true),
+                       name, line);
+    }
     return std::move(state.records);
 }
 
@@ -196,7 +225,7 @@ void RequireFieldCount(const std::vector<CsvRecord>& records, std::size_t count,
     for (const CsvRecord& r : records)
         if (r.fields.size() != count)
             throw CsvError("Súbor " + name + ", riadok " + std::to_string(r.line) + ": " +
-                               std::to_string(r.fields.size()) + " polí namiesto " + std::to_string(count),
+                               fieldsText(r.fields.size()) + " namiesto " + std::to_string(count),
                            name, r.line);
 }
 

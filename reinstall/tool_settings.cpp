@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -172,25 +173,37 @@ void FormPos::write(const fs::path& file) const {
     ini.save();
 }
 
-std::vector<std::string> LoadLog(const fs::path& file) {
-    std::vector<std::string> lines;
+std::vector<LogLine> LoadLog(const fs::path& file) {
+    std::vector<LogLine> lines;
     std::ifstream in(file, std::ios::binary);
     if (!in) return lines;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+        if (!line.empty() && line.front() == '\t' && !lines.empty()) {
+            LogLine& owner = lines.back();
+            owner.detail += (owner.detail.empty() ? "" : "\n") + line.substr(1);
+            continue;
+        }
+        lines.emplace_back(std::move(line));
     }
     return lines;
 }
 
-void SaveLog(const fs::path& file, const std::vector<std::string>& lines) {
+void SaveLog(const fs::path& file, const std::vector<LogLine>& lines) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     const fs::path tmp = file.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines) out << l << '\n';
+        for (const LogLine& l : lines) {
+            out << l.text << '\n';
+            if (l.detail.empty()) continue;
+            std::string::size_type from = 0;
+            for (std::string::size_type end; (end = l.detail.find('\n', from)) != std::string::npos; from = end + 1)
+                out << '\t' << std::string_view(l.detail).substr(from, end - from) << '\n';
+            out << '\t' << std::string_view(l.detail).substr(from) << '\n';
+        }
         out.flush();
         if (!out) throw FileError("Protokol " + file.string() + " sa nedá zapísať");
     }

@@ -123,9 +123,24 @@ struct FormPos {
     friend bool operator==(const FormPos&, const FormPos&) = default;
 };
 
-// The saved log: one line per log line, UTF-8. A missing file reads as no lines.
-std::vector<std::string> LoadLog(const std::filesystem::path& file);
+// A line of the log and the server's own words behind it (empty when none;
+// several lines joined by line feeds).
+struct LogLine {
+    std::string text;
+    std::string detail;
+    LogLine() = default;
+    LogLine(std::string line, std::string details = {}) : text(std::move(line)), detail(std::move(details)) {}
+    LogLine(const char* line) : text(line) {}
+    friend bool operator==(const LogLine&, const LogLine&) = default;
+};
+
+// The saved log, UTF-8: one file line per log line, each line of its detail
+// after it on a line of its own that begins with a tab, so that it goes back
+// to its line when read. A tab line with no line before it, and the indented
+// detail lines that older files hold, read as ordinary lines. A missing file
+// reads as no lines.
+std::vector<LogLine> LoadLog(const std::filesystem::path& file);
 // Replaces an older file; the LOGS directory is made when missing. FileError on failure.
-void SaveLog(const std::filesystem::path& file, const std::vector<std::string>& lines);
+void SaveLog(const std::filesystem::path& file, const std::vector<LogLine>& lines);
 
 }  // namespace robyv::reinstall

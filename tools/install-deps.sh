@@ -9,7 +9,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     g++ cmake ninja-build pkg-config \
     postgresql-15 postgresql-contrib postgresql-client-15 postgresql-15-pgtap postgresql-15-plpgsql-check libpq-dev \
     postgresql-server-dev-15 libkrb5-dev gcc make \
-    qt6-base-dev libqt6printsupport6 qt6-svg-dev libgl1-mesa-dev fonts-dejavu-core poppler-utils \
+    qt6-base-dev libqt6printsupport6 qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev fonts-dejavu-core poppler-utils \
     libsimpleini-dev libcsv-dev libgtest-dev libgmock-dev \
     openssl locales pgbouncer python3 python3-psycopg \
     scdoc dpkg-dev file lintian desktop-file-utils man-db >/dev/null

@@ -3,14 +3,16 @@
 #include "log_text.h"
 #include "pictures.h"
 #include "run.h"
+#include "text.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -18,11 +20,18 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTextLayout>
+#include <QToolTip>
 
 namespace robyv::reinstall {
 namespace {
@@ -77,6 +86,39 @@ protected:
     }
 };
 
+// A log line as plain text; a line with the server's words behind it ends in
+// a small mark, and the line's width (the list's scroll width) counts it.
+class LogLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (hasDetail(index)) size.rwidth() += markSize(option) + kMarkGap;
+        return size;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!hasDetail(index)) return;
+        const int mark = markSize(option);
+        const int textWidth = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        const int margin = option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 : 4;
+        const QRect at(option.rect.left() + margin + textWidth + kMarkGap,
+                       option.rect.top() + (option.rect.height() - mark) / 2, mark, mark);
+        detailMark().paint(painter, at);
+    }
+
+    static bool hasDetail(const QModelIndex& index) { return !index.data(kDetailRole).toString().isEmpty(); }
+
+private:
+    static constexpr int kMarkGap = 4;
+    static int markSize(const QStyleOptionViewItem& option) { return std::max(8, option.fontMetrics.height() - 2); }
+    static QIcon detailMark() {
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    }
+};
+
 QComboBox* dirBox(QWidget* parent, int y, const QString& name) {
     auto* c = new QComboBox(parent);
     c->installEventFilter(new EnterMovesOn(c));
@@ -117,7 +159,8 @@ QString StatusTitle(const ProgramVersion& version) {
 
 ToolJobs JobsOf(ReinstallTool& tool) {
     return {[&tool](RunObserver& ui, bool askFirst) { tool.reinstall(ui, askFirst); },
-            [&tool](RunObserver& ui) { tool.empty(ui); }};
+            [&tool](RunObserver& ui) { tool.empty(ui); },
+            {}};
 }
 
 // ---------------------------------------------------------------------------
@@ -149,11 +192,16 @@ ReinstallWindow::ReinstallWindow(ToolFiles files, ToolJobs jobs, QWidget* parent
     log_ = new QListWidget;
     log_->setObjectName(QStringLiteral("ListBoxLog"));
     log_->setFont(logFont());
-    log_->setUniformItemSizes(true);
+    // Every line whole: the scroll width follows the widest line.
+    log_->setTextElideMode(Qt::ElideNone);
+    log_->setWordWrap(false);
+    log_->setItemDelegate(new LogLineDelegate(log_));
+    log_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // No line stays highlighted.
     log_->setSelectionMode(QAbstractItemView::NoSelection);
     log_->setFocusPolicy(Qt::NoFocus);
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(log_, &QListWidget::itemClicked, this, &ReinstallWindow::onItemClicked);
     log_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(log_, &QWidget::customContextMenuRequested, this, &ReinstallWindow::showLogMenu);
     pages_->addTab(log_, QStringLiteral("Komunikácia s používateľom"));
@@ -224,13 +272,19 @@ std::vector<std::string> ReinstallWindow::logLines() const {
     return out;
 }
 
+std::vector<LogLine> ReinstallWindow::logEntries() const {
+    std::vector<LogLine> out;
+    for (int i = 0; i < log_->count(); ++i)
+        out.emplace_back(log_->item(i)->text().toStdString(), log_->item(i)->data(kDetailRole).toString().toStdString());
+    return out;
+}
+
 // --- the log ---------------------------------------------------------------
 
 void ReinstallWindow::logAdd(const QString& line) {
     auto* item = new QListWidgetItem(line);
     item->setForeground(LogLineColour(line.toStdString()));
     log_->addItem(item);
-    logChanged();
 }
 
 void ReinstallWindow::logReplaceLast(const QString& line) {
@@ -238,7 +292,6 @@ void ReinstallWindow::logReplaceLast(const QString& line) {
     QListWidgetItem* item = log_->item(log_->count() - 1);
     item->setText(line);
     item->setForeground(LogLineColour(line.toStdString()));
-    logChanged();
 }
 
 void ReinstallWindow::logAppendLast(const QString& text) {
@@ -246,7 +299,7 @@ void ReinstallWindow::logAppendLast(const QString& text) {
     logReplaceLast(log_->item(log_->count() - 1)->text() + text);
 }
 
-// The server's own words behind the last line: its tooltip, and the log file.
+// The server's own words behind the last line: its tooltip and mark, and the log file.
 void ReinstallWindow::logDetail(const QString& text) {
     if (log_->count() == 0 || text.isEmpty()) return;
     QListWidgetItem* item = log_->item(log_->count() - 1);
@@ -256,13 +309,20 @@ void ReinstallWindow::logDetail(const QString& text) {
     item->setToolTip(all);
 }
 
-void ReinstallWindow::logChanged() {
+bool ReinstallWindow::atBottom() const {
+    const QScrollBar* bar = log_->verticalScrollBar();
+    return bar->value() >= bar->maximum();
+}
+
+// New lines are followed only while the user has not scrolled up to read.
+void ReinstallWindow::logChanged(bool follow) {
     pages_->setCurrentIndex(0);
-    log_->scrollToBottom();
+    if (follow) log_->scrollToBottom();
     log_->repaint();
 }
 
 void ReinstallWindow::onLogEdited(widgets::LogEdit edit, const QString& text) {
+    const bool follow = atBottom();
     switch (edit) {
     case widgets::LogEdit::Add: logAdd(text); break;
     case widgets::LogEdit::ReplaceLast: logReplaceLast(text); break;
@@ -270,6 +330,16 @@ void ReinstallWindow::onLogEdited(widgets::LogEdit edit, const QString& text) {
     case widgets::LogEdit::Clear: log_->clear(); break;
     case widgets::LogEdit::Detail: logDetail(text); break;
     }
+    if (edit != widgets::LogEdit::Detail) jobLogged_ = true;
+    logChanged(follow || edit == widgets::LogEdit::Clear);
+}
+
+// A chosen line shows the server's words behind it.
+void ReinstallWindow::onItemClicked(QListWidgetItem* item) {
+    const QString detail = item ? item->data(kDetailRole).toString() : QString();
+    if (detail.isEmpty()) return;
+    const QRect line = log_->visualItemRect(item);
+    QToolTip::showText(log_->viewport()->mapToGlobal(line.bottomLeft()), detail, log_->viewport(), line);
 }
 
 // --- controls and jobs -----------------------------------------------------
@@ -294,8 +364,13 @@ void ReinstallWindow::fillDirs() {
     newDir_->clear();
     const DirsCheck check = CheckDirs(settings_);
     if (!check.usable) {
-        QMessageBox::warning(this, windowTitle(), q(check.warning));
+        const QString where = QStringLiteral("Skontrolujte DataPath a ConnType v sekcii Params súboru %1.")
+                                  .arg(QString::fromStdString(files_.robyvIni().string()));
+        QMessageBox::warning(this, windowTitle(), q(check.warning) + QLatin1Char('\n') + where);
+        const bool follow = atBottom();
         logAdd(q(check.logLine));
+        logAdd(QStringLiteral("         ") + where);
+        logChanged(follow);
         return;
     }
     oldDir_->addItem(q(check.oldDir));
@@ -309,16 +384,18 @@ void ReinstallWindow::fillDirs() {
 void ReinstallWindow::startImport() {
     importAsks_ = true;
     if (!jobs_.reinstall) return;
-    startJob([run = jobs_.reinstall](RunObserver& ui) { run(ui, true); });
+    startJob([run = jobs_.reinstall](RunObserver& ui) { run(ui, true); }, false);
 }
 
 void ReinstallWindow::startEmptying() {
     if (!jobs_.empty) return;
-    startJob(jobs_.empty);
+    startJob(jobs_.empty, true);
 }
 
-void ReinstallWindow::startJob(std::function<void(RunObserver&)> job) {
+void ReinstallWindow::startJob(std::function<void(RunObserver&)> job, bool deletesData) {
     if (working_) return;
+    jobDeletesData_ = deletesData;
+    jobLogged_ = false;
     updateControls(true);
     thread_ = new widgets::RunThread(
         [job = std::move(job)](RunObserver& ui) {
@@ -355,17 +432,21 @@ void ReinstallWindow::startJob(std::function<void(RunObserver&)> job) {
     connect(
         thread_, &widgets::RunThread::noted, this, [this](const QString& text) { statusBar()->showMessage(text, 4000); },
         Qt::QueuedConnection);
-    connect(
-        thread_, &widgets::RunThread::runEnded, this,
-        [this] {
-            thread_->wait();
-            thread_->deleteLater();
-            thread_ = nullptr;
-            updateControls(false);
-            emit jobFinished();
-        },
-        Qt::QueuedConnection);
+    connect(thread_, &widgets::RunThread::runEnded, this, &ReinstallWindow::onJobEnded, Qt::QueuedConnection);
     thread_->start();
+}
+
+void ReinstallWindow::onJobEnded() {
+    thread_->wait();
+    thread_->deleteLater();
+    thread_ = nullptr;
+    updateControls(false);
+    emit jobFinished();
+    if (closeAfterJob_) {
+        // asked and answered while the job worked
+        closeQuestion_ = false;
+        close();
+    }
 }
 
 void ReinstallWindow::showBox(int kind, const QString& text, const QString& details) {
@@ -376,11 +457,67 @@ void ReinstallWindow::showBox(int kind, const QString& text, const QString& deta
     if (!details.isEmpty()) box.setDetailedText(details);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+    // A job refused before its log began (settings, the organisations' list,
+    // another run): the reason also goes under the log that stays shown.
+    const auto k = static_cast<BoxKind>(kind);
+    if (working_ && !jobLogged_ && (k == BoxKind::Error || k == BoxKind::Warning)) {
+        const bool follow = atBottom();
+        const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        for (int i = 0; i < lines.size(); ++i) {
+            QString line = lines[i];
+            if (i == 0) {
+                if (line.startsWith(QLatin1String("POZOR ! "))) line.remove(0, 8);
+                line = QStringLiteral("[Chyba]: ") + line;
+            } else {
+                line = QStringLiteral("         ") + line;
+            }
+            logAdd(line);
+        }
+        logChanged(follow);
+    }
 }
 
 void ReinstallWindow::askQuestion(const QString& question, bool* answer) {
-    *answer = QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                                    QMessageBox::Yes) == QMessageBox::Yes;
+    // Enter must not empty the databases: such a question defaults to No.
+    const QMessageBox::StandardButton byDefault = jobDeletesData_ ? QMessageBox::No : QMessageBox::Yes;
+    *answer = QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, byDefault) ==
+              QMessageBox::Yes;
+}
+
+// --- the code-list creator ---------------------------------------------------
+
+void ReinstallWindow::makeCodeLists(const std::string& path, RunObserver& ui) {
+    const QString where = q(CutAtSemicolon(path));
+    const auto onWindowThread = [this](auto f) {
+        if (QThread::currentThread() == thread())
+            f();
+        else
+            QMetaObject::invokeMethod(this, f, Qt::BlockingQueuedConnection);
+    };
+    onWindowThread([this, where] { onCreator(true, where); });
+    // The window takes input again however the creator ends.
+    struct Enable {
+        std::function<void()> f;
+        ~Enable() { f(); }
+    } enable{[&] { onWindowThread([this] { onCreator(false, {}); }); }};
+    if (jobs_.makeCodeLists)
+        jobs_.makeCodeLists(path, ui);
+    else
+        StartCodeListCreator(CodeListCreatorProgram(), path, settings_.connType, ui);
+}
+
+void ReinstallWindow::onCreator(bool running, const QString& path) {
+    if (running) {
+        const bool follow = atBottom();
+        logAdd(QStringLiteral("Chýba databáza štatistických číselníkov %1, vytvára ju program %2...")
+                   .arg(path, QString::fromStdString(CodeListCreatorProgram().filename().string())));
+        logChanged(follow);
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    raise();
+    activateWindow();
 }
 
 // --- the popup menu and printing --------------------------------------------
@@ -401,29 +538,80 @@ void ReinstallWindow::showLogMenu(const QPoint& at) {
 
 void ReinstallWindow::printWithDialog() {
     QPrinter printer;
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer to choose: the log can still go to a PDF file.
+        const QString file = askPdfFile();
+        if (file.isEmpty()) return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printLog(printer);
+        return;
+    }
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() == QDialog::Accepted) printLog(printer);
 }
 
-void ReinstallWindow::printLog(QPrinter& printer) const {
+QString ReinstallWindow::askPdfFile() {
+    if (QMessageBox::question(this, windowTitle(),
+                              QStringLiteral("Nie je nastavená žiadna tlačiareň.\nUložiť protokol do súboru PDF ?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return {};
+    QFileDialog dialog(this, QStringLiteral("Uložiť protokol do súboru PDF"));
+    dialog.setObjectName(QStringLiteral("PdfFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(QStringLiteral("Tolvask13.pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool ReinstallWindow::printLog(QPrinter& printer) {
     QPainter p;
-    if (!p.begin(&printer)) return;  // the platform has reported it
+    if (!p.begin(&printer)) {
+        const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("Protokol sa nepodarilo vytlačiť na %1 !").arg(target));
+        return false;
+    }
     p.setFont(QFont(log_->font(), p.device()));
     const QFontMetrics metrics(p.font(), p.device());
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
         -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int y = 0;
-    for (int i = 0; i < log_->count(); ++i) {
-        if (y + metrics.lineSpacing() > page.height()) {
-            printer.newPage();
-            y = 0;
+    bool ok = true;
+    for (int i = 0; i < log_->count() && ok; ++i) {
+        // A line too long for the page goes on over the next printed lines.
+        QTextLayout layout(log_->item(i)->text(), p.font(), p.device());
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(page.width());
+        layout.endLayout();
+        for (int l = 0; l < std::max(layout.lineCount(), 1); ++l) {
+            if (y + metrics.lineSpacing() > page.height()) {
+                if (!printer.newPage()) {
+                    ok = false;
+                    break;
+                }
+                y = 0;
+            }
+            if (l < layout.lineCount()) {
+                const QTextLine line = layout.lineAt(l);
+                line.draw(&p, QPointF(0, y - line.y()));
+            }
+            y += metrics.lineSpacing();
         }
-        p.drawText(QRect(0, y, page.width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   log_->item(i)->text());
-        y += metrics.lineSpacing();
     }
-    p.end();
+    ok = p.end() && ok;
+    if (!ok)
+        QMessageBox::critical(this, windowTitle(), QStringLiteral("Tlač protokolu sa nepodarila dokončiť !"));
+    return ok;
 }
 
 // --- show, resize, close ----------------------------------------------------
@@ -440,15 +628,17 @@ void ReinstallWindow::showEvent(QShowEvent* e) {
         }
     }
     closeQuestion_ = true;
-    fillDirs();
     setWindowTitle(WindowCaption());
-    const std::vector<std::string> saved = LoadLog(files_.logFile());
-    if (!saved.empty()) {
-        log_->clear();
-        for (const auto& line : saved) logAdd(q(line));
+    // The saved log first, so that a warning about the settings ends up under it.
+    log_->clear();
+    for (const LogLine& line : LoadLog(files_.logFile())) {
+        logAdd(q(line.text));
+        logDetail(q(line.detail));
     }
+    logChanged(true);
+    fillDirs();
     if (log_->count() == 0 && importEnabled_ && jobs_.reinstall)
-        startJob([run = jobs_.reinstall](RunObserver& ui) { run(ui, false); });
+        startJob([run = jobs_.reinstall](RunObserver& ui) { run(ui, false); }, false);
 }
 
 void ReinstallWindow::resizeEvent(QResizeEvent* e) {
@@ -464,8 +654,15 @@ void ReinstallWindow::resizeEvent(QResizeEvent* e) {
 
 void ReinstallWindow::closeEvent(QCloseEvent* e) {
     if (working_) {
-        // A job cannot be left half done: the window waits for its end.
+        // A job cannot be left half done: the program ends once it has, if the user wants.
         e->ignore();
+        if (closeAfterJob_) return;
+        closeAfterJob_ =
+            QMessageBox::question(this, windowTitle(),
+                                  QStringLiteral("Práca s databázami ešte beží a nedá sa prerušiť; program sa ukončí, "
+                                                 "keď skončí.\nUkončiť program ?"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+        if (closeAfterJob_) statusBar()->showMessage(QStringLiteral("Program sa ukončí po skončení práce."));
         return;
     }
     if (closeQuestion_ &&
@@ -481,13 +678,7 @@ void ReinstallWindow::closeEvent(QCloseEvent* e) {
 void ReinstallWindow::saveOnExit() {
     const QRect g = geometry();
     FormPos pos{g.top(), g.left(), g.height(), g.width(), isMaximized()};
-    std::vector<std::string> lines;
-    for (int i = 0; i < log_->count(); ++i) {
-        lines.push_back(log_->item(i)->text().toStdString());
-        const QString detail = log_->item(i)->data(kDetailRole).toString();
-        for (const QString& d : detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines.push_back("    " + d.toStdString());
-    }
+    const std::vector<LogLine> lines = logEntries();
     // Each is tried on its own; the program ends whatever fails.
     for (const auto& save : {std::function<void()>([&] { pos.write(files_.formPosIni()); }),
                              std::function<void()>([&] { SaveLog(files_.logFile(), lines); })}) {

@@ -4,6 +4,7 @@
 // program, a popup menu on the log (print, empty the databases). The work
 // itself runs off the window's thread; the window only draws what it reports.
 
+#include "run.h"
 #include "run_thread.h"
 #include "tool_settings.h"
 #include "ui.h"
@@ -18,6 +19,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPrinter;
 class QProgressBar;
@@ -31,8 +33,10 @@ namespace robyv::reinstall {
 struct ToolJobs {
     // The reinstallation run; `askFirst`: it asks "Spustiť prevod údajov ?" first.
     std::function<void(RunObserver&, bool askFirst)> reinstall;
-    // The emptying of the new databases.
+    // The emptying of the new databases; its questions default to No.
     std::function<void(RunObserver&)> empty;
+    // Makes the missing code-list database (empty: Velmora13 beside the program).
+    CodeListMaker makeCodeLists;
 };
 
 class ReinstallTool;
@@ -51,13 +55,21 @@ public:
 
     // The log's lines as the list shows them.
     std::vector<std::string> logLines() const;
+    // The same with the server's words behind each line, as the log file keeps them.
+    std::vector<LogLine> logEntries() const;
     bool working() const noexcept { return working_; }
     // The popup menu as it would open now: none while a job works; the
     // emptying item enabled only when the installed version allows it (the
     // refusal is shown as a box).
     QMenu* preparedLogMenu();
-    // Prints the log as plain text, one line per printed line.
-    void printLog(QPrinter& printer) const;
+    // Prints the log as plain text, one log line after another, a line too
+    // long for the page wrapped onto the next printed lines. False, after a
+    // box saying so, when the printer or the file cannot be written.
+    bool printLog(QPrinter& printer);
+
+    // The code-list creator, called by a run on its worker thread: the log
+    // says why it runs, and the window takes no input until it has ended.
+    void makeCodeLists(const std::string& path, RunObserver& ui);
 
     QListWidget* logList() const { return log_; }
     QPushButton* importButton() const { return import_; }
@@ -76,6 +88,7 @@ signals:
 public slots:
     void startImport();  // the button "Prevod údajov"
     void startEmptying();  // the item "Vymazať údaje..."
+    void printWithDialog();  // the item "Tlačiť..."
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -87,15 +100,19 @@ private:
     void logReplaceLast(const QString& line);
     void logAppendLast(const QString& text);
     void logDetail(const QString& text);
-    void logChanged();
+    void logChanged(bool follow);
+    bool atBottom() const;
     void updateControls(bool working);
     void fillDirs();
-    void startJob(std::function<void(RunObserver&)> job);
+    void startJob(std::function<void(RunObserver&)> job, bool deletesData);
+    void onItemClicked(QListWidgetItem* item);
+    void onJobEnded();
+    void onCreator(bool running, const QString& path);
     void onLogEdited(widgets::LogEdit edit, const QString& text);
     void showBox(int kind, const QString& text, const QString& details);
     void askQuestion(const QString& question, bool* answer);
     void showLogMenu(const QPoint& at);
-    void printWithDialog();
+    QString askPdfFile();
     void saveOnExit();
 
     ToolFiles files_;
@@ -107,6 +124,9 @@ private:
     bool working_ = false;
     bool firstShow_ = true;
     bool importEnabled_ = false;
+    bool jobDeletesData_ = false;  // the job's questions default to No
+    bool jobLogged_ = false;       // the job has begun its own log
+    bool closeAfterJob_ = false;   // a close request waits for the job's end
     widgets::RunThread* thread_ = nullptr;
 
     QComboBox* oldDir_ = nullptr;

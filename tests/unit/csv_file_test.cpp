@@ -128,10 +128,25 @@ TEST(CsvFile, WrongFieldCountNamesFileAndLine) {
     } catch (const CsvError& e) {
         EXPECT_EQ(e.line(), 3);
         EXPECT_EQ(e.file(), "/x/Obce.csv");
-        EXPECT_STREQ(e.what(), "Súbor /x/Obce.csv, riadok 3: 2 polí namiesto 3");
+        EXPECT_STREQ(e.what(), "Súbor /x/Obce.csv, riadok 3: 2 polia namiesto 3");
     }
     records.erase(records.begin() + 2);
     EXPECT_NO_THROW(RequireFieldCount(records, 3, "/x/Obce.csv"));
+}
+
+TEST(CsvFile, FieldCountIsSaidInSlovakPlural) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"a", "1 pole"},         {"a;b", "2 polia"},       {"a;b;c;d", "4 polia"},
+        {"a;b;c;d;e", "5 polí"}, {"a;b;c;d;e;f", "6 polí"}, {std::string(11, ';'), "12 polí"},
+    };
+    for (const auto& [line, said] : cases) {
+        try {
+            RequireFieldCount(ParseCsv(line + "\n", "o.csv"), 3, "o.csv");
+            FAIL() << line;
+        } catch (const CsvError& e) {
+            EXPECT_EQ(std::string(e.what()), "Súbor o.csv, riadok 1: " + said + " namiesto 3");
+        }
+    }
 }
 
 TEST(CsvFile, BrokenQuotingNamesTheLine) {
@@ -140,6 +155,29 @@ TEST(CsvFile, BrokenQuotingNamesTheLine) {
         FAIL() << "no error";
     } catch (const CsvError& e) {
         EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(std::string(e.what()).rfind("Súbor t.csv, riadok 2: úvodzovky na nesprávnom mieste", 0), 0u)
+            << e.what();
+    }
+}
+
+// A quote left open swallows the rest of the file: the error names the line
+// where the record began, in Slovak, whichever field holds the quote.
+TEST(CsvFile, UnterminatedQuoteNamesTheLineWhereItOpened) {
+    const std::vector<std::pair<std::string, int>> cases{
+        {"1;a;b\n2;\"open;c\n3;d;e\n4;f;g\n", 2},
+        {"1;a;b\n\n\"open;c\n3;d;e\n", 3},  // in the first field, after a blank line
+        {"\"1;a;b\n", 1},
+    };
+    for (const auto& [text, line] : cases) {
+        try {
+            ParseCsv(text, "/d/organizacie.csv");
+            FAIL() << text;
+        } catch (const CsvError& e) {
+            EXPECT_EQ(e.line(), line) << text;
+            EXPECT_EQ(e.file(), "/d/organizacie.csv");
+            EXPECT_EQ(std::string(e.what()), "Súbor /d/organizacie.csv, riadok " + std::to_string(line) +
+                                                  ": úvodzovky otvorené na tomto riadku nie sú ukončené");
+        }
     }
 }
 

@@ -149,11 +149,46 @@ TEST(SavedLog, MissingFileIsNoLinesAndSavingMakesLogs) {
     const ToolFiles files(t.path, t.path / "ads.ini");
     EXPECT_EQ(files.logFile(), t.path / "LOGS" / "Tolvask13.log");
     EXPECT_TRUE(LoadLog(files.logFile()).empty());
-    const std::vector<std::string> lines{std::string(88, '='), "Kontrola tabuľky Osoby...[OK]", "", "koniec"};
+    const std::vector<LogLine> lines{std::string(88, '='), "Kontrola tabuľky Osoby...[OK]", "", "koniec"};
     SaveLog(files.logFile(), lines);
     EXPECT_EQ(LoadLog(files.logFile()), lines);
     SaveLog(files.logFile(), {"nový"});
-    EXPECT_EQ(LoadLog(files.logFile()), std::vector<std::string>{"nový"});
+    EXPECT_EQ(LoadLog(files.logFile()), std::vector<LogLine>{"nový"});
+}
+
+// The server's words go back to their own line, however many lines they
+// have; the file itself still reads line by line.
+TEST(SavedLog, DetailsComeBackToTheirLine) {
+    TempDir t;
+    const fs::path file = t.path / "LOGS" / "Tolvask13.log";
+    const std::vector<LogLine> lines{
+        {"Tabuľka /d/Okresy.adt..."},
+        {"/d/Okresy.adt...[Kód: 7200]",
+         "ERROR:  value too long for type character(4)\nCONTEXT:  COPY okresy, line 1\n\n  odsadené"},
+        {"", "za prázdnym riadkom"},
+        {"posledný", ""},
+    };
+    SaveLog(file, lines);
+    std::ifstream in(file);
+    std::vector<std::string> raw;
+    for (std::string l; std::getline(in, l);) raw.push_back(l);
+    EXPECT_EQ(raw, (std::vector<std::string>{"Tabuľka /d/Okresy.adt...", "/d/Okresy.adt...[Kód: 7200]",
+                                             "\tERROR:  value too long for type character(4)",
+                                             "\tCONTEXT:  COPY okresy, line 1", "\t", "\t  odsadené", "",
+                                             "\tza prázdnym riadkom", "posledný"}));
+    EXPECT_EQ(LoadLog(file), lines);
+}
+
+// Files written before the mark: their indented lines stay lines of their own;
+// a file that begins with a tab line keeps it as a line.
+TEST(SavedLog, OlderFilesAndStrayTabsReadAsLines) {
+    TempDir t;
+    const fs::path file = t.path / "Tolvask13.log";
+    write(file, "Pripájam databázu x...[Kód: 6420]\r\n    FATAL: database \"x\" does not exist\r\n");
+    EXPECT_EQ(LoadLog(file), (std::vector<LogLine>{"Pripájam databázu x...[Kód: 6420]",
+                                                   "    FATAL: database \"x\" does not exist"}));
+    write(file, "\tna začiatku\ndruhý\n");
+    EXPECT_EQ(LoadLog(file), (std::vector<LogLine>{"\tna začiatku", "druhý"}));
 }
 
 TEST(ToolHome, EnvironmentNamesTheDirectory) {
