@@ -181,11 +181,6 @@ std::string createClosedDatabase(Connection& folder, const fs::path& file, const
     return database;
 }
 
-// How a copy of `source` is made from it as its template.
-std::string copyStrategy(Connection& folder, const std::string& source) {
-    return "TEMPLATE " + folder.quoteIdentifier(source);
-}
-
 // Writes the dictionary file and then clears the unfinished mark; without the
 // file the new database is of no use, so it goes.
 void finishDictionary(Connection& folder, const fs::path& file, const std::string& database, ServerKind kind) {
@@ -229,7 +224,8 @@ Connection CopyDictionary(Connection& folder, const Server& server, const fs::pa
     const fs::path file = fs::absolute(target);
     const DictionaryFile src = DictionaryFile::read(from);
     prepareTargetFile(file);
-    const std::string database = createClosedDatabase(folder, file, copyStrategy(folder, src.database));
+    const std::string database =
+        createClosedDatabase(folder, file, "TEMPLATE " + folder.quoteIdentifier(src.database));
     std::optional<Connection> db;
     try {
         if (beforeSetUp) beforeSetUp(database);
