@@ -124,7 +124,7 @@ TEST(Dictionary, CopiesThroughOneServerSessionHandBackTheNewDictionarysSession) 
         EXPECT_EQ(copy.execute("SELECT count(*) FROM osoby").text(0, 0), "0");
         EXPECT_EQ(copy.execute("SELECT current_database() = name FROM system.dictionary").text(0, 0), "t");
         // as openDictionary leaves it: names resolve in the dictionary's own schema
-        EXPECT_EQ(copy.execute("SELECT current_setting('search_path')").text(0, 0), db::kTrustedSearchPath);
+        EXPECT_EQ(copy.execute("SELECT current_setting('search_path')").text(0, 0), "public, pg_catalog");
         databases.push_back(copy.database());
     }
     EXPECT_NE(databases[0], databases[1]);
