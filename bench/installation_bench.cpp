@@ -37,7 +37,10 @@
 #include "run.h"
 #include "transfer.h"
 #include "version12.h"
+#include "sql/embedded.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -132,6 +135,89 @@ double Median5(const std::function<void()>& f) {
     return bench::Percentile(v, 0.5);
 }
 
+// The statements of a script, split where psql would split them: at a ";"
+// outside quotes, dollar quotes and comments.
+std::vector<std::string> Statements(std::string_view script) {
+    std::vector<std::string> out;
+    std::string current;
+    const auto flush = [&] {
+        if (current.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(current);
+        current.clear();
+    };
+    for (std::size_t i = 0; i < script.size();) {
+        const char c = script[i];
+        if (c == '-' && script.substr(i, 2) == "--") {
+            const std::size_t end = script.find('\n', i);
+            i = end == std::string_view::npos ? script.size() : end + 1;
+            continue;
+        }
+        if (c == '/' && script.substr(i, 2) == "/*") {
+            const std::size_t end = script.find("*/", i + 2);
+            i = end == std::string_view::npos ? script.size() : end + 2;
+            continue;
+        }
+        std::size_t end = i + 1;
+        if (c == '\'' || c == '"') {
+            end = script.find(c, i + 1);
+            while (end != std::string_view::npos && end + 1 < script.size() && script[end + 1] == c)
+                end = script.find(c, end + 2);
+            end = end == std::string_view::npos ? script.size() : end + 1;
+        } else if (c == '$') {
+            const std::size_t close = script.find('$', i + 1);
+            const std::string_view tag = script.substr(i, close == std::string_view::npos ? 1 : close - i + 1);
+            const bool isTag = close != std::string_view::npos &&
+                               tag.find_first_not_of("$abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") ==
+                                   std::string_view::npos &&
+                               (tag.size() == 2 || !std::isdigit(static_cast<unsigned char>(tag[1])));
+            if (isTag) {
+                const std::size_t after = script.find(tag, close + 1);
+                end = after == std::string_view::npos ? script.size() : after + tag.size();
+            }
+        } else if (c == ';') {
+            flush();
+            i = end;
+            continue;
+        }
+        current.append(script.substr(i, end - i));
+        i = end;
+    }
+    flush();
+    return out;
+}
+
+// The upgrade's statements, each timed, on a fresh copy of the old database,
+// in one transaction that is rolled back: the slowest ones.
+void ProfileUpgrade(db::Connection& folder, const db::Server& server, const fs::path& oldPath, const fs::path& dir) {
+    const auto& secrets = test::TestCluster::instance().secrets();
+    db::Connection c = db::CopyDictionary(folder, server, oldPath, dir / "RObyv.add", secrets);
+    const std::vector<std::string> statements = Statements(sql::UpgradeTo13Script());
+    std::vector<std::pair<double, std::string>> times;
+    double total = 0;
+    const auto t0 = Clock::now();
+    c.execute("BEGIN");
+    for (const std::string& st : statements) {
+        const auto t = Clock::now();
+        c.execute(st);
+        const double ms = bench::ElapsedMs(t);
+        total += ms;
+        std::string head = st.substr(st.find_first_not_of(" \t\r\n"));
+        for (char& ch : head)
+            if (ch == '\n') ch = ' ';
+        times.emplace_back(ms, head.substr(0, 90));
+    }
+    c.execute("ROLLBACK");
+    std::printf("  upgrade, %zu statements one by one: %.1f ms (%.1f with the transaction); the slowest:\n",
+                statements.size(), total, bench::ElapsedMs(t0));
+    std::sort(times.begin(), times.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < times.size() && i < 15; ++i)
+        std::printf("    %8.1f  %s\n", times[i].first, times[i].second.c_str());
+    const auto t1 = Clock::now();
+    c.execute("BEGIN");
+    c.execute(sql::UpgradeTo13Script());
+    c.execute("ROLLBACK");
+    std::printf("  upgrade as one script (rolled back): %.1f ms\n", bench::ElapsedMs(t1));
+}
+
 void Probe(const fs::path& oldPath, const fs::path& newPath) {
     auto& cluster = test::TestCluster::instance();
     const db::Server server = cluster.local();
@@ -148,6 +234,17 @@ void Probe(const fs::path& oldPath, const fs::path& newPath) {
                 }));
     std::printf("  %-58s %8.1f\n", "new session of postgres (the folder), administrator",
                 Median5([&] { db::Connection::openFolder(server, password); }));
+    std::printf("  %-58s %8.1f\n", "new session of Public (new 1.3; no catalog check)", Median5([&] {
+                    db::Connection::openDictionary(server, newPath, "Public", cluster.secrets().publicPassword);
+                }));
+    std::printf("  %-58s %8.1f\n", "is the server running (a ping, before each session)",
+                Median5([&] { server.prepare(password); }));
+    {
+        db::Connection fresh = db::Connection::openDictionary(server, newPath, db::kAdminUser, password);
+        std::printf("  %-58s %8.1f\n", "SELECT 1 (a round trip)", Median5([&] {
+                        for (int i = 0; i < 100; ++i) fresh.execute("SELECT 1");
+                    }) / 100);
+    }
     for (const char* strategy : {"", " STRATEGY FILE_COPY"}) {
         std::printf("  %-58s %8.1f\n", (std::string("CREATE DATABASE ... TEMPLATE old") + strategy).c_str(), Median5([&] {
                         folder.execute("CREATE DATABASE bench_probe TEMPLATE \"" + oldDb + "\"" + strategy);
@@ -168,6 +265,7 @@ void Probe(const fs::path& oldPath, const fs::path& newPath) {
                     fresh.execute("ROLLBACK");
                 }));
     std::printf("  %-58s %8.1f\n", "bindLinks", Median5([&] { db::BindLinks(fresh); }));
+    ProfileUpgrade(folder, server, oldPath, test::TestCluster::instance().freshFolder("upgrade-profile"));
 }
 
 }  // namespace

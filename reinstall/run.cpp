@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -280,6 +281,9 @@ RunReport ReinstallTool::reinstall(RunObserver& ui, bool askFirst) {
     for (std::size_t i = report.organisations.size(); i < inst.organisations.size(); ++i)
         report.organisations.push_back({inst.organisations[i], false});
 
+    folder_.reset();
+    copied_.reset();
+
     logSummary(report, ui);
     const auto end = Clock::now();
     ui.logAdd(kRuler);
@@ -345,6 +349,7 @@ bool ReinstallTool::reinstallOrganisation(const Installation& inst, const Organi
 }
 
 bool ReinstallTool::copyOldDictionary(const Installation& inst, const std::string& code, RunObserver& ui) {
+    copied_.reset();
     const std::string oldFile = inst.dirs.oldDatabase(code), newFile = inst.dirs.newDatabase(code);
     const std::string oldDir = inst.dirs.oldDir + code + "/", newDir = inst.dirs.newDir + code + "/";
     if (exists(newFile)) return true;
@@ -362,7 +367,7 @@ bool ReinstallTool::copyOldDictionary(const Installation& inst, const std::strin
     // rights, without rows. There are no companion files to copy.
     ui.logAdd("Kopírujem " + oldDir + kDictionaryFile + " do " + newDir + "...");
     try {
-        db::CopyDictionary(server(), oldFile, newFile, context_.secrets);
+        copied_.emplace(db::CopyDictionary(folderSession(), server(), oldFile, newFile, context_.secrets));
         ui.logAppendLast("[OK]");
         return true;
     } catch (const Error& e) {
@@ -377,6 +382,9 @@ bool ReinstallTool::connectNewDb(const Installation& inst, const std::string& co
     const std::string path = inst.dirs.newDatabase(code);
     adsSys_.reset();
     newPath_ = path;
+    // The session that made the copy is the administrator's on this very
+    // dictionary; another one would only cost a login.
+    std::optional<db::Connection> copied = std::exchange(copied_, std::nullopt);
     if (const auto shared = sharedWithOldVersion(inst.oldDatabases, path)) {
         ui.logAdd("Pripájam databázu " + path + "...");
         ui.logAppendLast(sharedText(*shared));
@@ -389,8 +397,11 @@ bool ReinstallTool::connectNewDb(const Installation& inst, const std::string& co
     }
     ui.logAdd("Pripájam databázu " + path + "...");
     try {
-        adsSys_.emplace(db::Connection::openDictionary(server(), CutAtSemicolon(path), db::kAdminUser,
-                                                       context_.secrets.adminPassword));
+        if (copied && copied->dictionaryPath() == fs::absolute(CutAtSemicolon(path)))
+            adsSys_.emplace(std::move(*copied));
+        else
+            adsSys_.emplace(db::Connection::openDictionary(server(), CutAtSemicolon(path), db::kAdminUser,
+                                                           context_.secrets.adminPassword));
         // its link to the code lists now names the new version's StatCis.add
         db::BindLinks(*adsSys_);
         switchRulesBackOn(*adsSys_, ui);
@@ -483,6 +494,20 @@ void ReinstallTool::checkOldVersion(RunObserver& ui) {
         }
     }
     ui.logAppendLast(is(v, kOldVersion) ? versionText(v) + "...[OK]" : versionMismatch(v));
+}
+
+// One session on the server itself serves every copy of a run; one that
+// the server has dropped since is opened anew.
+db::Connection& ReinstallTool::folderSession() {
+    if (folder_) {
+        try {
+            folder_->execute("SELECT 1");
+        } catch (const DbError&) {
+            folder_.reset();
+        }
+    }
+    if (!folder_) folder_.emplace(db::Connection::openFolder(server(), context_.secrets.adminPassword));
+    return *folder_;
 }
 
 db::Connection& ReinstallTool::oldConnection() {

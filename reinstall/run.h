@@ -121,6 +121,7 @@ private:
     void connectOldDb(RunObserver& ui);
     void checkOldVersion(RunObserver& ui);
     db::Connection& oldConnection();
+    db::Connection& folderSession();
     void emptyDatabase(RunObserver& ui);
     std::string oldPathOfNew() const;
     db::Server server() const;
@@ -128,6 +129,8 @@ private:
     RunContext context_;
     std::optional<db::Connection> adsSys_;  // the new database (during log-in: the code lists)
     std::optional<db::Connection> old_;     // the old database
+    std::optional<db::Connection> folder_;  // the server itself, for the copies of a run
+    std::optional<db::Connection> copied_;  // the new database as its copy left it, until connected
     std::string newPath_;                   // the new database's path as connected
     std::string oldPath_;                   // the old database's path, also when not connected
     std::vector<std::string> tables_;       // the code-list tables, kept between runs

@@ -107,8 +107,9 @@ BEGIN
     END LOOP;
 END $$)sql";
 
-void checkKeysOf(db::Connection& target, const std::string& qualifiedTable) {
-    std::string sql = kCheckKeys;
+// The rules on again and the keys checked, in one round trip.
+void rulesOnAndKeysChecked(db::Connection& target, const std::string& qualifiedTable) {
+    std::string sql = std::string("SET LOCAL session_replication_role = origin;\n") + kCheckKeys;
     std::string literal;
     for (char c : qualifiedTable) literal += c == '\'' ? std::string("''") : std::string(1, c);
     sql.replace(sql.find("%TABLE%"), 7, literal);
@@ -119,6 +120,17 @@ std::string qualified(db::Connection& c, const char* table) {
     return "public." + c.quoteIdentifier(AsciiLower(table));
 }
 
+// PostgreSQL keeps a table's indexes current with its rows, so only an index
+// that a failed build left unusable is built again. The table is read once,
+// so that one that cannot be read fails here, before the transfer.
+void checkIndexes(db::Connection& c, db::Table& table) {
+    const db::Result r = c.execute("SELECT EXISTS (SELECT FROM pg_index i WHERE i.indrelid = $1::regclass "
+                                   "AND NOT (i.indisvalid AND i.indisready AND i.indislive)), "
+                                   "EXISTS (SELECT FROM " + table.qualifiedName() + ")",
+                                   {table.qualifiedName()});
+    if (r.text(0, 0) == "t") table.reindex();
+}
+
 constexpr const char* kUnfinishedMark = "robyv: prevod údajov nedokončený";
 
 }  // namespace
@@ -126,14 +138,17 @@ constexpr const char* kUnfinishedMark = "robyv: prevod údajov nedokončený";
 TriggersOffInTransaction::TriggersOffInTransaction(db::Connection& conn, std::string qualifiedTable,
                                                    bool keysOnceAtEnd)
     : conn_(conn), table_(std::move(qualifiedTable)) {
-    if (keysOnceAtEnd) {
+    if (keysOnceAtEnd && conn_.isSuperuser()) {
+        conn_.execute("SET LOCAL session_replication_role = replica");
+        allOff_ = true;
+    } else if (keysOnceAtEnd) {
         db::Savepoint probe(conn_, "robyv_replica");
         try {
             conn_.execute("SET LOCAL session_replication_role = replica");
             probe.release();
             allOff_ = true;
         } catch (const DbError&) {
-            // not a superuser: the savepoint undoes the attempt
+            // not allowed to: the savepoint undoes the attempt
         }
     }
     if (!allOff_) conn_.execute("ALTER TABLE " + table_ + " DISABLE TRIGGER USER");
@@ -141,8 +156,7 @@ TriggersOffInTransaction::TriggersOffInTransaction(db::Connection& conn, std::st
 
 void TriggersOffInTransaction::restore() {
     if (allOff_) {
-        conn_.execute("SET LOCAL session_replication_role = origin");
-        checkKeysOf(conn_, table_);
+        rulesOnAndKeysChecked(conn_, table_);
     } else {
         conn_.execute("ALTER TABLE " + table_ + " ENABLE TRIGGER USER");
     }
@@ -201,8 +215,9 @@ bool ReindexOldTables(const SourceConnection& source, RunObserver& ui) {
     for (const char* name : kTransferTables) {
         ui.logAdd(std::string("Indexujem: (") + name + ")");
         try {
-            db::Table table(source(), name, /*exclusive=*/true);
-            table.reindex();
+            db::Connection& old = source();
+            db::Table table(old, name, /*exclusive=*/true);
+            checkIndexes(old, table);
             ui.logReplaceLast(std::string("Indexujem: (") + name + ") " + table.fullFileName() + "...[OK]");
         } catch (const DbError& e) {
             ui.logReplaceLast(std::string("Indexujem: (") + name + ")" + "..." + ErrorText(e, ui, false));

@@ -16,9 +16,10 @@ Connection::Connection(PgConnPtr conn, std::string database, std::string user, f
     : conn_(std::move(conn)), database_(std::move(database)), user_(std::move(user)),
       dictionaryPath_(std::move(dictionaryPath)) {}
 
-Connection Connection::openDatabase(const Server& server, const std::string& database, const std::string& user,
-                                    const std::string& password) {
-    server.prepare(user == kAdminUser ? password : std::string());
+namespace {
+
+PgConnPtr connectOnce(const Server& server, const std::string& database, const std::string& user,
+                      const std::string& password) {
     const ConnectionParameters params = server.parameters(database, user, password);
     std::vector<const char*> keys, values;
     for (const auto& [k, v] : params) {
@@ -54,6 +55,24 @@ Connection Connection::openDatabase(const Server& server, const std::string& dat
     PQsetErrorVerbosity(conn.get(), PQERRORS_DEFAULT);
     // Notices (drop ... skipping) are for people at a console, not for the tools.
     PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
+    return conn;
+}
+
+}  // namespace
+
+Connection Connection::openDatabase(const Server& server, const std::string& database, const std::string& user,
+                                    const std::string& password) {
+    // A local server is asked whether it runs (and started) only when it did
+    // not answer: asking first would cost a server process of its own at
+    // every session.
+    PgConnPtr conn;
+    try {
+        conn = connectOnce(server, database, user, password);
+    } catch (const DbError& e) {
+        if (server.kind() != ServerKind::Local || !e.sqlState().empty()) throw;
+        server.prepare(user == kAdminUser ? password : std::string());
+        conn = connectOnce(server, database, user, password);
+    }
     Connection c(std::move(conn), database, user, {});
     if (user == kAdminUser) {
         c.trustPublicSchema();
@@ -85,6 +104,13 @@ Connection Connection::openDictionary(const Server& server, const fs::path& path
     Connection c = openDatabase(server, dict.database, user, password);
     c.dictionaryPath_ = fs::absolute(file);
     return c;
+}
+
+void Connection::knownAs(const fs::path& path) {
+    const fs::path file = fs::absolute(path);
+    if (DictionaryFile::read(file).database != database_)
+        throw DbError(kNoDictionary, 0, "Definičný súbor databázy " + file.string() + " nepatrí databáze " + database_);
+    dictionaryPath_ = file;
 }
 
 Connection Connection::openAlias(const Server& server, const std::string& alias, const std::string& user,
@@ -132,6 +158,11 @@ std::string Connection::quoteIdentifier(std::string_view name) const {
 
 bool Connection::inTransaction() const {
     return PQtransactionStatus(handle()) != PQTRANS_IDLE;
+}
+
+bool Connection::isSuperuser() const {
+    const char* v = PQparameterStatus(handle(), "is_superuser");
+    return v && std::string_view(v) == "on";
 }
 
 namespace {

@@ -49,6 +49,8 @@ public:
     // A name made safe to stand in SQL text: the one place that quotes.
     std::string quoteIdentifier(std::string_view name) const;
     bool inTransaction() const;
+    // The session's role is a superuser now, as the server reports it.
+    bool isSuperuser() const;
 
     // Streams the rows of a COPY ... TO STDOUT of `source` into a COPY ...
     // FROM STDIN of this connection. `rowsDone` is told every so many rows.
@@ -65,6 +67,10 @@ public:
     Version version();
     void disableTriggers();
     void enableTriggers();
+
+    // A session opened by database name is from now on the one of the
+    // dictionary at `path`, whose file must name this database (DbError else).
+    void knownAs(const std::filesystem::path& path);
 
     const std::string& database() const noexcept { return database_; }
     const std::filesystem::path& dictionaryPath() const noexcept { return dictionaryPath_; }

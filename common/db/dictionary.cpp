@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -213,33 +214,42 @@ void CreateDictionary(const Server& server, const fs::path& path, const Secrets&
 
 void CopyDictionary(const Server& server, const fs::path& source, const fs::path& target, const Secrets& secrets,
                     const std::function<void(const std::string&)>& beforeSetUp) {
+    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    CopyDictionary(folder, server, source, target, secrets, beforeSetUp);
+}
+
+Connection CopyDictionary(Connection& folder, const Server& server, const fs::path& source, const fs::path& target,
+                          const Secrets& secrets, const std::function<void(const std::string&)>& beforeSetUp) {
     const fs::path from = fs::absolute(source);
     const fs::path file = fs::absolute(target);
     const DictionaryFile src = DictionaryFile::read(from);
     prepareTargetFile(file);
-    Connection folder = Connection::openFolder(server, secrets.adminPassword);
     const std::string database =
         createClosedDatabase(folder, file, "TEMPLATE " + folder.quoteIdentifier(src.database));
+    std::optional<Connection> db;
     try {
         if (beforeSetUp) beforeSetUp(database);
         // Opening it as the administrator has moved out of public what is not
         // the dictionary's own, so every table left there is one of its own.
-        Connection db = Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword);
+        db.emplace(Connection::openDatabase(server, database, kAdminUser, secrets.adminPassword));
         // Every table of its own at once, so that keys between them do not
         // stand in the way; no triggers fire.
-        Transaction t(db);
+        Transaction t(*db);
         std::string tables;
-        for (const std::string& name : db.tableNames())
-            tables += (tables.empty() ? "public." : ", public.") + db.quoteIdentifier(name);
-        if (!tables.empty()) db.execute("TRUNCATE " + tables + " RESTART IDENTITY");
-        db.execute("UPDATE system.dictionary SET name = current_database()");
-        db.execute("SELECT system.apply_database_settings()");
+        for (const std::string& name : db->tableNames())
+            tables += (tables.empty() ? "public." : ", public.") + db->quoteIdentifier(name);
+        if (!tables.empty()) db->execute("TRUNCATE " + tables + " RESTART IDENTITY");
+        db->execute("UPDATE system.dictionary SET name = current_database()");
+        db->execute("SELECT system.apply_database_settings()");
         t.commit();
     } catch (...) {
+        db.reset();
         folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
         throw;
     }
     finishDictionary(folder, file, database, server.kind());
+    db->knownAs(file);
+    return std::move(*db);
 }
 
 }  // namespace robyv::db

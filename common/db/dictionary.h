@@ -51,6 +51,12 @@ void CreateDictionary(const Server& server, const std::filesystem::path& path, c
 // database's name while it still holds the source's rows.
 void CopyDictionary(const Server& server, const std::filesystem::path& source, const std::filesystem::path& target,
                     const Secrets& secrets, const std::function<void(const std::string&)>& beforeSetUp = {});
+// The same through `folder`, the administrator's session on the server itself
+// (openFolder), which a run of many copies keeps; hands back the
+// administrator's session on the new dictionary, as openDictionary opens it.
+Connection CopyDictionary(Connection& folder, const Server& server, const std::filesystem::path& source,
+                          const std::filesystem::path& target, const Secrets& secrets,
+                          const std::function<void(const std::string&)>& beforeSetUp = {});
 
 // Points the links of the dictionary open on `conn` at the dictionaries their
 // paths name now. Nothing for a connection opened without a dictionary path.

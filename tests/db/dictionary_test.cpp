@@ -105,6 +105,44 @@ TEST(Dictionary, CopyHasTheObjectsAndNoRows) {
     EXPECT_EQ(dst.execute("SELECT name FROM system.dictionary").text(0, 0), dst.database());
 }
 
+// A run of many copies keeps one session on the server and goes on with the
+// session that each copy opened on its new dictionary.
+TEST(Dictionary, CopiesThroughOneServerSessionHandBackTheNewDictionarysSession) {
+    const fs::path folder = cluster().freshFolder("copy-session");
+    const fs::path source = cluster().populationCopy(folder / "old");
+    cluster().admin(source).execute("INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) "
+                                    "VALUES ('800101', '1234', 'Nová', 'Anna', true)");
+    db::Connection server = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+    std::vector<std::string> databases;
+    for (const char* name : {"a", "b"}) {
+        const fs::path target = folder / name / "RObyv" / "RObyv.add";
+        db::Connection copy = db::CopyDictionary(server, cluster().local(), source, target, cluster().secrets());
+        EXPECT_EQ(copy.database(), db::DictionaryFile::read(target).database);
+        EXPECT_EQ(copy.dictionaryPath(), fs::absolute(target));
+        EXPECT_EQ(copy.user(), db::kAdminUser);
+        EXPECT_FALSE(copy.inTransaction());
+        EXPECT_EQ(copy.execute("SELECT count(*) FROM osoby").text(0, 0), "0");
+        EXPECT_EQ(copy.execute("SELECT current_database() = name FROM system.dictionary").text(0, 0), "t");
+        // as openDictionary leaves it: names resolve in the dictionary's own schema
+        EXPECT_EQ(copy.execute("SELECT current_setting('search_path')").text(0, 0), "public, pg_catalog");
+        databases.push_back(copy.database());
+    }
+    EXPECT_NE(databases[0], databases[1]);
+    EXPECT_EQ(cluster().admin(source).execute("SELECT count(*) FROM osoby").text(0, 0), "1");
+}
+
+// A session is known by a dictionary only when its file names the session's database.
+TEST(Dictionary, ASessionIsKnownOnlyByItsOwnDictionary) {
+    const fs::path a = cluster().populationCopy(cluster().freshFolder("known-a"));
+    const fs::path b = cluster().populationCopy(cluster().freshFolder("known-b"));
+    db::Connection c = db::Connection::openDatabase(cluster().local(), db::DictionaryFile::read(a).database,
+                                                    db::kAdminUser, cluster().secrets().adminPassword);
+    EXPECT_THROW(c.knownAs(b), DbError);
+    EXPECT_TRUE(c.dictionaryPath().empty());
+    c.knownAs(a);
+    EXPECT_EQ(c.dictionaryPath(), fs::absolute(a));
+}
+
 TEST(Dictionary, LinkReachesTheCodeListsAfterBothMoveTogether) {
     const fs::path base = cluster().freshFolder("link-move");
     cluster().populationCopy(base / "install");

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -341,4 +342,99 @@ TEST(RunSafety, TheLogHoldsTheToolsLinesAndASummary) {
     const auto summary = std::find(ui.lines.begin(), ui.lines.end(), "Dokončené organizácie   : [901] Obec Prvá");
     ASSERT_NE(summary, ui.lines.end());
     EXPECT_EQ(*(summary + 1), "Nedokončené organizácie : [902] Obec Chýbajúca");
+}
+
+namespace {
+
+// Ends, as a server restart or an administrator would, every session of the
+// server's maintenance database when the second organisation starts.
+class FolderSessionsEnded : public test::RecordingObserver {
+public:
+    int ended = -1;
+    void partStarted(std::size_t number, std::size_t count, const std::string& name) override {
+        test::RecordingObserver::partStarted(number, count, name);
+        if (number != 2) return;
+        db::Connection killer = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+        ended = std::stoi(std::string(
+            killer
+                .execute("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                         "WHERE datname = 'postgres' AND pid <> pg_backend_pid() AND application_name = 'robyv'")
+                .text(0, 0)));
+    }
+};
+
+}  // namespace
+
+// The copies of a run share one session on the server; one that the server
+// has ended between two organisations is opened anew, and each
+// organisation's copy is the session the run goes on with.
+TEST(RunSafety, TheCopiesShareASessionThatIsOpenedAnewWhenEnded) {
+    test::Installation12 inst;
+    const fs::path a = inst.old("901", 100), b = inst.old("902", 100);
+    std::ofstream(inst.data / kOrganisationsFile) << "901;00900901;Obec Prvá\n902;00900902;Obec Druhá\n";
+    FolderSessionsEnded ui;
+    ReinstallTool tool(inst.context());
+    const RunReport report = tool.reinstall(ui, /*askFirst=*/false);
+    EXPECT_GE(ui.ended, 1) << "the run's session on the server was not open between the organisations";
+    ASSERT_EQ(report.organisations.size(), 2u);
+    EXPECT_TRUE(report.allCompleted()) << ::testing::PrintToString(ui.details);
+    expectSameRows(inst.fresh("901"), a);
+    expectSameRows(inst.fresh("902"), b);
+    EXPECT_EQ(disabledTriggers(inst.fresh("902")), 0);
+}
+
+// The reindex step rebuilds only an index that PostgreSQL cannot use; the
+// others are left as they are, and a table that cannot be read fails its line.
+TEST(RunSafety, TheReindexRebuildsOnlyUnusableIndexesAndReadsEachTable) {
+    const fs::path old = test::Version12Copy(cluster().freshFolder("reindex"), 100);
+    const auto relfilenodes = [&](const char* table) {
+        db::Connection c = cluster().admin(old);
+        return std::string(c.execute("SELECT string_agg(i.indexrelid::regclass || '=' || pg_relation_filenode(i.indexrelid) "
+                                     "|| ':' || i.indisvalid, ',' ORDER BY i.indexrelid) FROM pg_index i "
+                                     "WHERE i.indrelid = $1::regclass",
+                                     {std::string(table)})
+                               .text(0, 0));
+    };
+    {
+        db::Connection c = cluster().admin(old);
+        c.execute("UPDATE pg_index SET indisvalid = false WHERE indexrelid = "
+                  "(SELECT min(indexrelid) FROM pg_index WHERE indrelid = 'osoby'::regclass)");
+    }
+    const std::string osobyBefore = relfilenodes("osoby"), tpBefore = relfilenodes("tp");
+    ASSERT_NE(osobyBefore.find(":false"), std::string::npos) << osobyBefore;
+
+    std::optional<db::Connection> source;
+    const SourceConnection open = [&]() -> db::Connection& {
+        if (!source) source.emplace(cluster().admin(old));
+        return *source;
+    };
+    test::RecordingObserver ui;
+    EXPECT_TRUE(ReindexOldTables(open, ui)) << ::testing::PrintToString(ui.lines);
+    source.reset();
+    const std::string osobyAfter = relfilenodes("osoby");
+    EXPECT_EQ(osobyAfter.find(":false"), std::string::npos) << osobyAfter;
+    EXPECT_NE(osobyAfter, osobyBefore);
+    EXPECT_EQ(relfilenodes("tp"), tpBefore);
+    ASSERT_EQ(ui.lines.size(), kTransferTables.size());
+    for (std::size_t i = 0; i < kTransferTables.size(); ++i)
+        EXPECT_EQ(ui.lines[i], std::string("Indexujem: (") + kTransferTables[i] + ") " +
+                                   db::TableFile(fs::absolute(old), kTransferTables[i]) + "...[OK]");
+
+    // TP's file is gone from the disk under the server (its pages written
+    // first, so that the server has nothing of it left to write)
+    std::string file;
+    {
+        db::Connection c = cluster().admin(old);
+        c.execute("CHECKPOINT");
+        file = std::string(c.execute("SELECT current_setting('data_directory') || '/' || pg_relation_filepath('tp')")
+                               .text(0, 0));
+    }
+    ASSERT_TRUE(fs::remove(file)) << file;
+    test::RecordingObserver damaged;
+    EXPECT_FALSE(ReindexOldTables(open, damaged));
+    ASSERT_EQ(damaged.lines.size(), kTransferTables.size());
+    for (std::size_t i = 0; i < kTransferTables.size(); ++i) {
+        const bool isTp = std::string(kTransferTables[i]) == "TP";
+        EXPECT_EQ(damaged.lines[i].find("...[OK]") == std::string::npos, isTp) << damaged.lines[i];
+    }
 }
