@@ -8,6 +8,7 @@
 //   robyv psql PATH [psql arguments...]
 //   robyv reinstall [--yes] [--dry-run]
 //   robyv empty [--yes]
+//   robyv drop PATH [--yes] [--force]
 //   robyv --version | --help
 // The reinstallation tool's runs read RObyv.ini in ROBYV_HOME (else beside
 // the program), as the tool does.
@@ -59,6 +60,7 @@ constexpr const char* kHelp =
     "       robyv psql PATH [psql arguments...]\n"
     "       robyv reinstall [--yes] [--dry-run]\n"
     "       robyv empty [--yes]\n"
+    "       robyv drop PATH [--yes] [--force]\n"
     "       robyv --version\n"
     "       robyv --help\n"
     "environment: adsini_path ROBYV_HOME ROBYV_SERVER_DIR ROBYV_SECRETS ROBYV_PG_BINDIR\n"
@@ -76,6 +78,7 @@ struct Parsed {
     ServerKind kind = ServerKind::Local;
     bool yes = false;
     bool dryRun = false;
+    bool force = false;
 };
 
 // Positional arguments and --conn; anything else is a usage error.
@@ -93,6 +96,8 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, std::string& w
             p.yes = true;
         } else if (a == "--dry-run") {
             p.dryRun = true;
+        } else if (a == "--force") {
+            p.force = true;
         } else if (a.rfind("--", 0) == 0 || (a.size() > 1 && a[0] == '-')) {
             why = "unknown option " + a;
             return std::nullopt;
@@ -334,6 +339,32 @@ int psql(const std::vector<std::string>& args) {
     return kFailed;
 }
 
+// A dictionary and its database removed, for a creation that did not end:
+// the file must be one of ours, a database holding persons needs --force,
+// and the user says yes first.
+int drop(const Parsed& p) {
+    if (p.positional.size() != 2 || p.dryRun || p.kind != ServerKind::Local)
+        return usage("drop needs one PATH (the file says which server)");
+    const std::string& path = p.positional[1];
+    const Secrets s = secrets();
+    const db::DropPlan plan = db::PlanDrop(path, s);
+    std::cout << plan.file.string() << ": "
+              << (plan.databaseExists ? "databáza " + plan.dictionary.database + ", osôb " + std::to_string(plan.persons)
+                                      : "databáza " + plan.dictionary.database + " už neexistuje")
+              << "\n";
+    if (plan.persons > 0 && !p.force) {
+        std::cerr << "robyv: databáza obsahuje osoby; odstráni sa len s voľbou --force\n";
+        return kFailed;
+    }
+    ConsoleObserver console(stdout, stderr, p.yes);
+    if (!console.ask("Odstrániť súbor " + plan.file.string() +
+                     (plan.databaseExists ? " a databázu " + plan.dictionary.database : std::string()) + " ?"))
+        return kFailed;
+    db::DropDictionary(path, s, p.force);
+    std::cout << "odstránené: " << plan.file.string() << "\n";
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -361,6 +392,7 @@ int main(int argc, char** argv) {
         if (cmd == "check") return check(*p);
         if (cmd == "reinstall") return reinstallRun(*p);
         if (cmd == "empty") return emptyRun(*p);
+        if (cmd == "drop") return drop(*p);
         return usage("unknown command " + cmd);
     } catch (const std::exception& e) {
         std::cerr << "robyv: " << Describe(e).line << "\n";

@@ -1,6 +1,7 @@
 #include "codelists.h"
 
 #include "csv_file.h"
+#include "db/dictionary.h"
 #include "db/table.h"
 #include "error_text.h"
 #include "log_text.h"
@@ -131,7 +132,10 @@ bool CheckCodeListDatabase(CodeListSession& s, const InstallationDirs& dirs, con
         if (v.major != program.major || v.minor != program.minor) {
             const std::string text = Format("[Chyba] - nesúhlasí číslo verzie databázy (v%d.%d) !", v.major, v.minor);
             s.ui.logAppendLast(text);
-            s.ui.messageBox(BoxKind::Error, text);
+            // 0.0: a creation that did not end; say how to start again.
+            const std::string advice = v == Version{} ? db::UnfinishedAdvice(CutAtSemicolon(path), "Tolvask13") : "";
+            if (!advice.empty()) s.ui.logAdd(advice);
+            s.ui.messageBox(BoxKind::Error, text, advice);
             return false;
         }
         s.ui.logAppendLast("[OK]");

@@ -3,6 +3,7 @@
 #include "../text.h"
 #include "errors.h"
 #include "sql/embedded.h"
+#include "version.h"
 
 #include <algorithm>
 #include <chrono>
@@ -250,6 +251,98 @@ Connection CopyDictionary(Connection& folder, const Server& server, const fs::pa
     finishDictionary(folder, file, database, server.kind());
     db->knownAs(file);
     return std::move(*db);
+}
+
+namespace {
+
+bool databaseExists(Connection& folder, const std::string& database) {
+    return folder.execute("SELECT 1 FROM pg_database WHERE datname = $1", {database}).rows() == 1;
+}
+
+// Persons in the dictionary's Osoby. DropRefused when the database has no
+// dictionary catalog, or is of another version than this one's or an
+// unfinished one's (0.0): a dictionary file copied from an older
+// installation names the old version's database.
+long long personsIn(Connection& db, const fs::path& file) {
+    const Result r = db.execute(
+        "SELECT to_regclass('system.dictionary') IS NOT NULL, to_regclass('public.osoby') IS NOT NULL");
+    if (r.text(0, 0) != "t")
+        throw DropRefused("Databáza " + db.database() + " zo súboru " + file.string() +
+                          " nie je databáza tohto balíka; neodstránená");
+    const Version v = db.version();
+    if (!(v == Version{}) && !(v == kProgramVersion))
+        throw DropRefused("Databáza " + db.database() + " zo súboru " + file.string() + " má verziu " +
+                          std::to_string(v.major) + "." + std::to_string(v.minor) +
+                          "; odstrániť sa dá len nedokončená databáza alebo databáza verzie " +
+                          std::to_string(kProgramVersion.major) + "." + std::to_string(kProgramVersion.minor));
+    if (r.text(0, 1) != "t") return 0;
+    return std::stoll(std::string(db.execute("SELECT count(*) FROM public.osoby").text(0, 0)));
+}
+
+void refuseServerOwn(const std::string& database, const fs::path& file) {
+    for (const char* own : {"postgres", "template0", "template1"})
+        if (database == own)
+            throw DropRefused("Súbor " + file.string() + " menuje databázu servera " + database + "; neodstránená");
+}
+
+void refusePersons(long long persons, const std::string& database, bool force) {
+    if (persons > 0 && !force)
+        throw DropRefused("Databáza " + database + " obsahuje " + std::to_string(persons) +
+                          " záznamov v tabuľke Osoby; odstráni sa len s voľbou --force");
+}
+
+void removeFile(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (ec) throw FileError("Súbor " + file.string() + " sa nedá odstrániť: " + ec.message());
+}
+
+}  // namespace
+
+std::string UnfinishedAdvice(const std::string& path, const std::string& program) {
+    return "Databáza " + path +
+           " nebola úplne vytvorená: jej predchádzajúce vytváranie sa nedokončilo. Odstráňte ju príkazom "
+           "\"robyv drop " + path + "\" a spustite program " + program + " znova.";
+}
+
+DropPlan PlanDrop(const fs::path& path, const Secrets& secrets) {
+    DropPlan plan;
+    plan.file = fs::absolute(path);
+    plan.dictionary = DictionaryFile::read(plan.file);
+    refuseServerOwn(plan.dictionary.database, plan.file);
+    const Server server = Server::fromSettings(plan.dictionary.server);
+    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    plan.databaseExists = databaseExists(folder, plan.dictionary.database);
+    if (!plan.databaseExists) return plan;
+    Connection db = Connection::openDatabase(server, plan.dictionary.database, kAdminUser, secrets.adminPassword);
+    plan.persons = personsIn(db, plan.file);
+    return plan;
+}
+
+void DropDictionary(const fs::path& path, const Secrets& secrets, bool force, const std::function<void()>& afterCount) {
+    const DropPlan plan = PlanDrop(path, secrets);
+    refusePersons(plan.persons, plan.dictionary.database, force);
+    if (afterCount) afterCount();
+    if (plan.databaseExists) {
+        const Server server = Server::fromSettings(plan.dictionary.server);
+        Connection folder = Connection::openFolder(server, secrets.adminPassword);
+        const std::string& name = plan.dictionary.database;
+        const std::string ident = folder.quoteIdentifier(name);
+        Connection db = Connection::openDatabase(server, name, kAdminUser, secrets.adminPassword);
+        // Closed to new sessions and the others ended: the count below is the last word.
+        folder.execute("ALTER DATABASE " + ident + " ALLOW_CONNECTIONS false");
+        try {
+            folder.execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> $2",
+                           {name, std::to_string(PQbackendPID(db.handle()))});
+            refusePersons(personsIn(db, plan.file), name, force);
+        } catch (...) {
+            folder.execute("ALTER DATABASE " + ident + " ALLOW_CONNECTIONS true");
+            throw;
+        }
+        db.close();
+        folder.execute("DROP DATABASE " + ident + " WITH (FORCE)");
+    }
+    removeFile(plan.file);
 }
 
 }  // namespace robyv::db

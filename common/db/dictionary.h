@@ -58,6 +58,38 @@ Connection CopyDictionary(Connection& folder, const Server& server, const std::f
                           const std::filesystem::path& target, const Secrets& secrets,
                           const std::function<void(const std::string&)>& beforeSetUp = {});
 
+// What the user is told about a dictionary whose creation did not end: what
+// happened, and that `robyv drop` and a new run of `program` start it again.
+std::string UnfinishedAdvice(const std::string& path, const std::string& program);
+
+// What removing a dictionary would remove (PlanDrop reads it, nothing changes).
+struct DropPlan {
+    std::filesystem::path file;  // absolute
+    DictionaryFile dictionary;
+    bool databaseExists = false;
+    long long persons = 0;  // rows of Osoby; 0 in a database without it
+};
+
+// Refused removals: a database not made as a dictionary, or one holding
+// persons without `force`.
+class DropRefused : public Error {
+public:
+    using Error::Error;
+};
+
+// Looks at the dictionary at the path: DbError 5004 when the path holds no
+// dictionary file of ours; DropRefused when its database is a server's own or
+// has no dictionary catalog (not one of ours, whatever the file says).
+DropPlan PlanDrop(const std::filesystem::path& path, const Secrets& secrets);
+
+// Removes the dictionary's database (WITH (FORCE): its sessions end) and then
+// its file; a file whose database is gone already is removed alone. With
+// persons in Osoby it is refused unless `force`; they are counted again once
+// the database is closed to new sessions and the others ended, so none can
+// come in between. `afterCount` (for tests) runs between the two counts.
+void DropDictionary(const std::filesystem::path& path, const Secrets& secrets, bool force,
+                    const std::function<void()>& afterCount = {});
+
 // Points the links of the dictionary open on `conn` at the dictionaries their
 // paths name now. Nothing for a connection opened without a dictionary path.
 void BindLinks(Connection& conn);

@@ -1,5 +1,6 @@
 #include "reinstall_window.h"
 
+#include "help.h"
 #include "log_text.h"
 #include "pictures.h"
 #include "run.h"
@@ -222,6 +223,8 @@ ReinstallWindow::ReinstallWindow(ToolFiles files, ToolJobs jobs, QWidget* parent
     setTabOrder(newDir_, pages_);
     setTabOrder(pages_, import_);
     setTabOrder(import_, end_);
+    // F1: the tool's help page in the desktop's browser.
+    new widgets::HelpLink(this, widgets::HelpPageOf("Tolvask13"));
 
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("PopupMenuEmptyDB"));

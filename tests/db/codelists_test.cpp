@@ -1,10 +1,12 @@
 #include "cluster.h"
 #include "codelists.h"
 #include "csv_file.h"
+#include "db/dictionary.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "error_text.h"
 #include "recording_observer.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +217,21 @@ TEST(CodeLists, VersionOfAnotherProgramStopsTheRun) {
     EXPECT_EQ(inst.ui.lines[1], "Kontrola verzie databázy StatCis...[Chyba] - nesúhlasí číslo verzie databázy (v1.2) !");
     EXPECT_EQ(inst.ui.boxTexts(BoxKind::Error),
               std::vector<std::string>{"[Chyba] - nesúhlasí číslo verzie databázy (v1.2) !"});
+}
+
+// A creation that did not end leaves 0.0: the line below says how to start again.
+TEST(CodeLists, AnUnfinishedDatabaseSaysHowToStartAgain) {
+    Installation inst("codelists-unfinished");
+    db::Connection c = cluster().admin(inst.database());
+    c.execute("SELECT system.sp_modifydatabase('Version_Major', '0')");
+    c.execute("SELECT system.sp_modifydatabase('Version_Minor', '0')");
+    EXPECT_FALSE(inst.run());
+    ASSERT_EQ(inst.ui.lines.size(), 3u);
+    EXPECT_EQ(inst.ui.lines[1], "Kontrola verzie databázy StatCis...[Chyba] - nesúhlasí číslo verzie databázy (v0.0) !");
+    EXPECT_EQ(inst.ui.lines[2], db::UnfinishedAdvice(CutAtSemicolon(inst.dirs.codeListDatabase()), "Tolvask13"));
+    EXPECT_NE(inst.ui.lines[2].find("robyv drop " + inst.database().string()), std::string::npos) << inst.ui.lines[2];
+    EXPECT_EQ(inst.ui.boxTexts(BoxKind::Error),
+              std::vector<std::string>{"[Chyba] - nesúhlasí číslo verzie databázy (v0.0) !"});
 }
 
 TEST(CodeLists, TableInUseIsReportedAndTheCheckGoesOn) {

@@ -2,11 +2,12 @@
 
 #include "pictures.h"
 #include "text.h"
+#include "user_dirs.h"
 #include "version.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
@@ -172,8 +174,11 @@ CreatorWindow::CreatorWindow(const CreatorDefinition& creator, const CommandLine
         options_.secrets = Secrets::load([&](const std::string& line) {
             std::cerr << creator_.programName << ": " << line << std::endl;
         });
-    if (options_.helpFile.empty())
-        options_.helpFile = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / creator_.helpFile;
+    if (options_.helpFile.empty()) options_.helpFile = widgets::HelpPageOf(creator_.programName);
+    if (!options_.openUrl) options_.openUrl = widgets::OpenInDesktop;
+    if (options_.failureLog.empty())
+        options_.failureLog = SuiteDirs::thisProgram().logDir() / (creator_.programName + ".log");
+    help_ = new widgets::HelpLink(this, options_.helpFile, options_.openUrl);
 
     setWindowTitle(qs(creator_.title));
     setWindowIcon(widgets::ServerLogoPicture());
@@ -321,7 +326,7 @@ void CreatorWindow::buildButtonBar() {
     connect(button(Button::Next), &QPushButton::clicked, this, &CreatorWindow::next);
     connect(button(Button::Finish), &QPushButton::clicked, this, &QDialog::accept);
     connect(button(Button::Cancel), &QPushButton::clicked, this, &QDialog::reject);
-    connect(button(Button::Help), &QPushButton::clicked, this, &CreatorWindow::openHelp);
+    connect(button(Button::Help), &QPushButton::clicked, help_, &widgets::HelpLink::open);
 }
 
 QPushButton* CreatorWindow::button(Button which) const { return buttons_.at(static_cast<std::size_t>(which)); }
@@ -342,7 +347,8 @@ void CreatorWindow::next() {
     showButtons({});
     pages_->setCurrentWidget(progress_);
     const CreationTarget target{commandLine_.path,
-                                commandLine_.connectionType == 1 ? ServerKind::Remote : ServerKind::Local};
+                                commandLine_.connectionType == 1 ? ServerKind::Remote : ServerKind::Local,
+                                /*scriptsOnPath=*/false, options_.failureLog};
     // A failure the steps do not report ends the run without a memo line;
     // the window then still offers its way out.
     thread_ = new widgets::RunThread(
@@ -396,11 +402,43 @@ void CreatorWindow::editMemo(widgets::LogEdit edit, const QString& text) {
     }
 }
 
+void ShowFailureBox(QWidget* parent, const QString& title, const QString& text, const QString& details,
+                    const QString& savedIn) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    if (!savedIn.isEmpty())
+        box.setInformativeText(QStringLiteral("Podrobnosti pre technickú podporu sú zapísané v súbore %1").arg(savedIn));
+    if (!details.isEmpty()) {
+        // The server's own words, one click away, under a Slovak caption
+        // whatever language Qt's own button speaks: it is relabelled after
+        // every click, once the box has set its own label.
+        box.setDetailedText(details);
+        QAbstractButton* more = nullptr;
+        for (QAbstractButton* b : box.buttons())
+            if (box.buttonRole(b) == QMessageBox::ActionRole) more = b;
+        if (more) {
+            more->setObjectName(QStringLiteral("DetailsButton"));
+            // Qt sizes it for its own captions.
+            more->setMinimumWidth(more->fontMetrics().horizontalAdvance(QStringLiteral("Skryť podrobnosti")) + 24);
+            const auto label = [&box, more] {
+                const QWidget* shown = box.findChild<QTextEdit*>();
+                more->setText(shown && shown->isVisible() ? QStringLiteral("Skryť podrobnosti")
+                                                          : QStringLiteral("Podrobnosti"));
+            };
+            label();
+            QObject::connect(more, &QAbstractButton::clicked, &box, label, Qt::QueuedConnection);
+        }
+    }
+    box.exec();
+}
+
 void CreatorWindow::showBox(int kind, const QString& text, const QString& details) {
     setBusyCursor(false);
+    if (static_cast<BoxKind>(kind) == BoxKind::Error) {
+        const QString log = QString::fromStdString(options_.failureLog.string());
+        ShowFailureBox(this, windowTitle(), text, details, QFileInfo::exists(log) ? log : QString());
+        return;
+    }
     QMessageBox box(widgets::BoxIcon(static_cast<BoxKind>(kind)), windowTitle(), text, QMessageBox::Ok, this);
-    // The server's own words, one click away.
-    if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
 }
 
@@ -425,11 +463,6 @@ void CreatorWindow::showOnlyFinish() {
     showButtons({Button::Finish});
     button(Button::Finish)->setDefault(true);
     button(Button::Finish)->setFocus();
-}
-
-void CreatorWindow::openHelp() {
-    const QString file = QString::fromStdString(options_.helpFile.string());
-    if (QFileInfo::exists(file)) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 void CreatorWindow::setBusyCursor(bool busy) {

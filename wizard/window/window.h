@@ -4,6 +4,7 @@
 // only draws what the engine reports.
 
 #include "creation.h"
+#include "help.h"
 #include "run_thread.h"
 #include "settings.h"
 
@@ -37,9 +38,17 @@ struct WindowTexts {
 const WindowTexts& WindowTextsOf(const CreatorDefinition& creator);
 
 struct WindowOptions {
-    std::optional<Secrets> secrets;  // empty: loaded when the window is made
-    std::filesystem::path helpFile;  // empty: the creator's help file in the program's folder
+    std::optional<Secrets> secrets = {};  // empty: loaded when the window is made
+    std::filesystem::path helpFile = {};  // empty: the creator's installed help page (widgets::HelpPageOf)
+    widgets::UrlOpener openUrl = {};      // empty: the desktop's browser
+    std::filesystem::path failureLog = {};  // empty: <program>.log in the user's log folder (SuiteDirs::logDir)
 };
+
+// The error box of a failed step: the text as the memo shows it, the
+// server's words behind a "Podrobnosti" button, and the file they were
+// written to for support. Modal to `parent` until closed.
+void ShowFailureBox(QWidget* parent, const QString& title, const QString& text, const QString& details,
+                    const QString& savedIn);
 
 // A two-page wizard of fixed size: the pages fill the window above a button
 // bar of 42 pixels; no route map, no way back from the progress page.
@@ -63,6 +72,8 @@ public:
     QLabel* rowPicture(int row) const { return rows_.at(static_cast<std::size_t>(row)).picture; }
     QPlainTextEdit* memo() const noexcept { return memo_; }
     int rowCount() const noexcept { return static_cast<int>(rows_.size()); }
+    widgets::HelpLink* help() const noexcept { return help_; }
+    const std::filesystem::path& failureLog() const noexcept { return options_.failureLog; }
 
 public slots:
     void reject() override;
@@ -79,7 +90,6 @@ private slots:
     void showBox(int kind, const QString& text, const QString& details);
     void askQuestion(const QString& question, bool* answer);
     void runFinished();
-    void openHelp();
 
 private:
     struct Row {
@@ -104,6 +114,7 @@ private:
     std::vector<Row> rows_;
     QPlainTextEdit* memo_ = nullptr;
     widgets::RunThread* thread_ = nullptr;
+    widgets::HelpLink* help_ = nullptr;
     bool busyCursor_ = false;
     bool closeWhenEnded_ = false;
     int closeResult_ = 0;
