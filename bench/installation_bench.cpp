@@ -223,7 +223,7 @@ void Probe(const fs::path& oldPath, const fs::path& newPath) {
     const db::Server server = cluster.local();
     const std::string password = cluster.secrets().adminPassword;
     const std::string oldDb = db::DictionaryFile::read(oldPath).database;
-    db::Connection folder = db::Connection::openFolder(server, password);
+    db::Connection folder = db::Connection::openMaintenance(server, password);
     std::printf("probe (median of 5, ms):\n");
     std::printf("  old database size %s\n",
                 std::string(folder.execute("SELECT pg_size_pretty(pg_database_size($1))", {oldDb}).text(0, 0)).c_str());
@@ -233,7 +233,7 @@ void Probe(const fs::path& oldPath, const fs::path& newPath) {
                     db::Connection::openDictionary(server, newPath, db::kAdminUser, password).execute("SELECT 1");
                 }));
     std::printf("  %-58s %8.1f\n", "new session of postgres (the folder), administrator",
-                Median5([&] { db::Connection::openFolder(server, password); }));
+                Median5([&] { db::Connection::openMaintenance(server, password); }));
     std::printf("  %-58s %8.1f\n", "new session of Public (new 1.3; no catalog check)", Median5([&] {
                     db::Connection::openDictionary(server, newPath, "Public", cluster.secrets().publicPassword);
                 }));
@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
         const std::string baseDb = db::DictionaryFile::read(base).database;
         std::ofstream csv(data / reinstall::kOrganisationsFile);
         {
-            db::Connection server = db::Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+            db::Connection server = db::Connection::openMaintenance(cluster.local(), cluster.secrets().adminPassword);
             for (int i = 0; i < organisations; ++i) {
                 const std::string code = std::to_string(101 + i);
                 const fs::path path = oldDir / code / "RObyv.add";

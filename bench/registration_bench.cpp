@@ -414,7 +414,7 @@ Base Generate(int n, const Options& o, const std::string& codeLists, const std::
 fs::path Copy(const Base& b, const std::string& name) {
     auto& cluster = robyv::test::TestCluster::instance();
     const fs::path folder = cluster.freshFolder(name);
-    Connection server = Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+    Connection server = Connection::openMaintenance(cluster.local(), cluster.secrets().adminPassword);
     const fs::path population = folder / "RObyv" / "RObyv.add";
     for (const auto& [source, path] : {std::pair{b.codeLists, folder / "StatCis.add"}, std::pair{b.population, population}}) {
         const std::string target = robyv::db::DatabaseNameFor(path);
@@ -430,7 +430,7 @@ fs::path Copy(const Base& b, const std::string& name) {
 
 void Drop(const fs::path& population) {
     auto& cluster = robyv::test::TestCluster::instance();
-    Connection server = Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+    Connection server = Connection::openMaintenance(cluster.local(), cluster.secrets().adminPassword);
     for (const fs::path& p : {population, population.parent_path().parent_path() / "StatCis.add"})
         server.execute("DROP DATABASE IF EXISTS \"" + robyv::db::DictionaryFile::read(p).database + "\" WITH (FORCE)");
 }
@@ -530,7 +530,7 @@ double PgbenchTps(const Options& o) {
     const robyv::db::LocalServer server = cluster.local().local();
     const std::string db = "robyv_pgbench";
     {
-        Connection folder = Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+        Connection folder = Connection::openMaintenance(cluster.local(), cluster.secrets().adminPassword);
         folder.execute("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
         folder.execute("CREATE DATABASE " + db);
     }
@@ -547,7 +547,7 @@ double PgbenchTps(const Options& o) {
     run.insert(run.end(), where.begin(), where.end());
     run.push_back(db);
     const robyv::ProcessResult r = robyv::RunProcess(run, std::nullopt, env);
-    Connection::openFolder(cluster.local(), cluster.secrets().adminPassword)
+    Connection::openMaintenance(cluster.local(), cluster.secrets().adminPassword)
         .execute("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
     const auto at = r.output.find("tps = ");
     return r.exitCode == 0 && at != std::string::npos ? std::stod(r.output.substr(at + 6)) : 0;

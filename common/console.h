@@ -3,7 +3,7 @@
 // are finished, coloured by the log's rules when the output is a terminal; boxes and the server's words on
 // the error output; questions answered by option.
 
-#include "ui.h"
+#include "run_observer.h"
 
 #include <cstdio>
 #include <string>

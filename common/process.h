@@ -2,7 +2,7 @@
 // Starting other programs: helpers for the database server's tools and the
 // wait for a started program.
 
-#include "ui.h"
+#include "run_observer.h"
 
 #include <filesystem>
 #include <optional>

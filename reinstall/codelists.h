@@ -4,8 +4,8 @@
 // table opens, and every empty table is filled from its CSV file.
 
 #include "db/connection.h"
+#include "run_observer.h"
 #include "tool_settings.h"
-#include "ui.h"
 
 #include <functional>
 #include <optional>

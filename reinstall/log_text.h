@@ -3,7 +3,7 @@
 
 #include "error.h"
 #include "log_colour.h"
-#include "ui.h"
+#include "run_observer.h"
 
 #include <chrono>
 #include <cstdio>

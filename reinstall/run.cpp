@@ -506,7 +506,7 @@ db::Connection& ReinstallTool::folderSession() {
             folder_.reset();
         }
     }
-    if (!folder_) folder_.emplace(db::Connection::openFolder(server(), context_.secrets.adminPassword));
+    if (!folder_) folder_.emplace(db::Connection::openMaintenance(server(), context_.secrets.adminPassword));
     return *folder_;
 }
 

@@ -9,9 +9,9 @@
 #include "db/connection.h"
 #include "organisations.h"
 #include "run_lock.h"
+#include "run_observer.h"
 #include "settings.h"
 #include "tool_settings.h"
-#include "ui.h"
 
 #include <filesystem>
 #include <functional>

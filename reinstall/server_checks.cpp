@@ -20,7 +20,7 @@ bool TestConnection(const std::string& path, int connectionType, std::string& me
     }
     try {
         // A folder connection proves only that the server answers.
-        db::Connection c = db::Connection::openFolder(
+        db::Connection c = db::Connection::openMaintenance(
             db::Server::fromSettings(static_cast<ServerKind>(connectionType)), secrets.adminPassword);
         return c.isOpen();
     } catch (const DbError& e) {

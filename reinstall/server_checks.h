@@ -3,8 +3,8 @@
 // server answers, and that a code-list table can be read from CSV.
 
 #include "db/table.h"
+#include "run_observer.h"
 #include "settings.h"
-#include "ui.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "db/connection.h"
 #include "register_tables.h"
-#include "ui.h"
+#include "run_observer.h"
 
 #include <functional>
 #include <string>

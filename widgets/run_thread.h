@@ -3,7 +3,7 @@
 // every call of its observer becomes a signal, queued in order; questions and
 // boxes wait for their answer. Both windows draw what it signals.
 
-#include "ui.h"
+#include "run_observer.h"
 
 #include <QMessageBox>
 #include <QObject>

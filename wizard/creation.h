@@ -2,9 +2,9 @@
 // The creators' step engine: create the dictionary, connect, run the creation
 // scripts in order. Free of widgets; the window and the command line observe it.
 
+#include "run_observer.h"
 #include "settings.h"
 #include "sql/embedded.h"
-#include "ui.h"
 
 #include <filesystem>
 #include <optional>

@@ -93,7 +93,7 @@ void Connection::trustPublicSchema() {
     execute(std::string("SET search_path = ") + kTrustedSearchPath);
 }
 
-Connection Connection::openFolder(const Server& server, const std::string& adminPassword) {
+Connection Connection::openMaintenance(const Server& server, const std::string& adminPassword) {
     return openDatabase(server, "postgres", kAdminUser, adminPassword);
 }
 

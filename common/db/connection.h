@@ -30,7 +30,7 @@ public:
     static Connection openAlias(const Server& server, const std::string& alias, const std::string& user,
                                 const std::string& password);
     // The server itself (its maintenance database), as the administrator.
-    static Connection openFolder(const Server& server, const std::string& adminPassword);
+    static Connection openMaintenance(const Server& server, const std::string& adminPassword);
     static Connection openDatabase(const Server& server, const std::string& database, const std::string& user,
                                    const std::string& password);
 

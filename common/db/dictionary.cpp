@@ -199,7 +199,7 @@ void finishDictionary(Connection& folder, const fs::path& file, const std::strin
 void CreateDictionary(const Server& server, const fs::path& path, const Secrets& secrets) {
     const fs::path file = fs::absolute(path);
     prepareTargetFile(file);
-    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    Connection folder = Connection::openMaintenance(server, secrets.adminPassword);
     // ICU Slovak collation so that names sort as Slovak readers expect.
     const std::string database = createClosedDatabase(
         folder, file, "TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'sk-SK' LOCALE 'C'");
@@ -215,7 +215,7 @@ void CreateDictionary(const Server& server, const fs::path& path, const Secrets&
 
 void CopyDictionary(const Server& server, const fs::path& source, const fs::path& target, const Secrets& secrets,
                     const std::function<void(const std::string&)>& beforeSetUp) {
-    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    Connection folder = Connection::openMaintenance(server, secrets.adminPassword);
     CopyDictionary(folder, server, source, target, secrets, beforeSetUp);
 }
 
@@ -311,7 +311,7 @@ DropPlan PlanDrop(const fs::path& path, const Secrets& secrets) {
     plan.dictionary = DictionaryFile::read(plan.file);
     refuseServerOwn(plan.dictionary.database, plan.file);
     const Server server = Server::fromSettings(plan.dictionary.server);
-    Connection folder = Connection::openFolder(server, secrets.adminPassword);
+    Connection folder = Connection::openMaintenance(server, secrets.adminPassword);
     plan.databaseExists = databaseExists(folder, plan.dictionary.database);
     if (!plan.databaseExists) return plan;
     Connection db = Connection::openDatabase(server, plan.dictionary.database, kAdminUser, secrets.adminPassword);
@@ -325,7 +325,7 @@ void DropDictionary(const fs::path& path, const Secrets& secrets, bool force, co
     if (afterCount) afterCount();
     if (plan.databaseExists) {
         const Server server = Server::fromSettings(plan.dictionary.server);
-        Connection folder = Connection::openFolder(server, secrets.adminPassword);
+        Connection folder = Connection::openMaintenance(server, secrets.adminPassword);
         const std::string& name = plan.dictionary.database;
         const std::string ident = folder.quoteIdentifier(name);
         Connection db = Connection::openDatabase(server, name, kAdminUser, secrets.adminPassword);

@@ -52,7 +52,7 @@ void CreateDictionary(const Server& server, const std::filesystem::path& path, c
 void CopyDictionary(const Server& server, const std::filesystem::path& source, const std::filesystem::path& target,
                     const Secrets& secrets, const std::function<void(const std::string&)>& beforeSetUp = {});
 // The same through `folder`, the administrator's session on the server itself
-// (openFolder), which a run of many copies keeps; hands back the
+// (openMaintenance), which a run of many copies keeps; hands back the
 // administrator's session on the new dictionary, as openDictionary opens it.
 Connection CopyDictionary(Connection& folder, const Server& server, const std::filesystem::path& source,
                           const std::filesystem::path& target, const Secrets& secrets,

@@ -5,9 +5,9 @@
 // itself runs off the window's thread; the window only draws what it reports.
 
 #include "run.h"
+#include "run_observer.h"
 #include "run_thread.h"
 #include "tool_settings.h"
-#include "ui.h"
 
 #include <QColor>
 #include <QMainWindow>

@@ -133,7 +133,7 @@ TEST(Connection, UnreachableWrongPasswordAndMissingDatabase) {
         EXPECT_EQ(e.clientCode(), 6420) << e.what();
         EXPECT_EQ(e.nativeCode(), 0);
     }
-    const DbError wrong = errorOf([&] { db::Connection::openFolder(cluster().local(), "not-the-password"); });
+    const DbError wrong = errorOf([&] { db::Connection::openMaintenance(cluster().local(), "not-the-password"); });
     EXPECT_EQ(wrong.clientCode(), 7078) << wrong.what();
     EXPECT_EQ(std::string(wrong.what()).find("not-the-password"), std::string::npos);
     const DbError anonymous = errorOf([&] { db::Connection::openDatabase(cluster().local(), "postgres", "Public", ""); });
@@ -145,7 +145,7 @@ TEST(Connection, UnreachableWrongPasswordAndMissingDatabase) {
 }
 
 TEST(Connection, RemoteServerIsReachedOverSsl) {
-    db::Connection c = db::Connection::openFolder(cluster().remote(), cluster().secrets().adminPassword);
+    db::Connection c = db::Connection::openMaintenance(cluster().remote(), cluster().secrets().adminPassword);
     EXPECT_EQ(c.execute("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()").text(0, 0), "t");
     EXPECT_EQ(c.execute("SELECT inet_client_addr()::text").text(0, 0), "127.0.0.1/32");
 }
@@ -207,13 +207,13 @@ public:
 
 private:
     static void setServer(const std::string& value) {
-        db::Connection c = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+        db::Connection c = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
         c.execute("ALTER SYSTEM SET lc_messages = " + value);
         c.execute("SELECT pg_reload_conf()");
         // the postmaster reads its configuration a moment later
         const std::string want = value == "DEFAULT" ? "C" : "de_DE.UTF-8";
         for (int i = 0; i < 200; ++i) {
-            db::Connection probe = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+            db::Connection probe = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
             if (probe.execute("SHOW lc_messages").text(0, 0) == want) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -248,7 +248,7 @@ TEST(Connection, ErrorKindsDoNotDependOnTheMessageLanguage) {
         std::function<void()> connect;
         int client;
     } cases[] = {
-        {"wrong password", [&] { db::Connection::openFolder(local, "falsch"); }, 7078},
+        {"wrong password", [&] { db::Connection::openMaintenance(local, "falsch"); }, 7078},
         {"unknown user", [&] { db::Connection::openDatabase(local, "postgres", "Niemand", "x"); }, 7078},
         {"no password", [&] { db::Connection::openDatabase(local, "postgres", "Gast", ""); }, 7078},
         {"missing database", [&] { db::Connection::openDatabase(local, "keine_db", db::kAdminUser, pw); }, 5004},

@@ -112,7 +112,7 @@ TEST(Dictionary, CopiesThroughOneServerSessionHandBackTheNewDictionarysSession) 
     const fs::path source = cluster().populationCopy(folder / "old");
     cluster().admin(source).execute("INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) "
                                     "VALUES ('800101', '1234', 'Nová', 'Anna', true)");
-    db::Connection server = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+    db::Connection server = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
     std::vector<std::string> databases;
     for (const char* name : {"a", "b"}) {
         const fs::path target = folder / name / "RObyv" / "RObyv.add";
@@ -193,7 +193,7 @@ bool mayConnect(const std::string& database, const std::string& user, const std:
 
 // Databases of the server that a copy to `target` made and did not finish.
 long long unfinishedCopies(const fs::path& target) {
-    db::Connection folder = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+    db::Connection folder = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
     return std::stoll(std::string(
         folder
             .execute("SELECT count(*) FROM pg_database WHERE shobj_description(oid, 'pg_database') = $1 "
@@ -262,7 +262,7 @@ TEST(Dictionary, ACopyKilledHalfwayIsClosedAndTheNextCopyDropsIt) {
     ASSERT_FALSE(db::DictionaryExists(target));
     ASSERT_EQ(unfinishedCopies(target), 1);
     {
-        db::Connection folderConn = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+        db::Connection folderConn = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
         EXPECT_EQ(folderConn
                       .execute("SELECT bool_or(has_database_privilege(r.oid, d.oid, 'CONNECT')) "
                                "FROM pg_database d, pg_roles r WHERE NOT r.rolsuper "

@@ -21,7 +21,7 @@ TestCluster& cluster() { return TestCluster::instance(); }
 constexpr const char* kInsertPerson =
     "INSERT INTO Osoby (RC1, RC2, Priezv, Meno, ObcanSR) VALUES ('800101', '1234', 'Nováková', 'Eva', true)";
 
-db::Connection folder() { return db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword); }
+db::Connection folder() { return db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword); }
 
 bool databaseExists(const std::string& name) {
     return folder().execute("SELECT 1 FROM pg_database WHERE datname = $1", {name}).rows() == 1;

@@ -167,7 +167,7 @@ TEST(LocalServer, UnusableDirectoryIsAClearError) {
 // they free: without either, every clerk's read through the link pays again.
 TEST(LocalServer, StartsWithTheLinkLoadedAndItsMemoryKept) {
     auto& cluster = test::TestCluster::instance();
-    db::Connection c = db::Connection::openFolder(cluster.local(), cluster.secrets().adminPassword);
+    db::Connection c = db::Connection::openMaintenance(cluster.local(), cluster.secrets().adminPassword);
     const std::string preload(c.execute("SHOW shared_preload_libraries").text(0, 0));
     EXPECT_NE(preload.find("postgres_fdw"), std::string::npos) << preload;
     EXPECT_NE(preload.find("robyv_lockout"), std::string::npos) << preload;
@@ -201,7 +201,7 @@ TEST(Secrets, MadeAtFirstUseAndNamedWhenTheServerRefusesThem) {
     for (const char* key : {"AdminPassword", "PublicPassword", "AdminInitialPassword"})
         EXPECT_EQ(first.output.find(valueOf(key)), std::string::npos) << key;
     // the server took the new administrator password
-    EXPECT_NO_THROW(db::Connection::openFolder(own.server(), admin));
+    EXPECT_NO_THROW(db::Connection::openMaintenance(own.server(), admin));
 
     ASSERT_EQ(own.robyv({"server", "stop"}, env).exitCode, 0);
     const ProcessResult again = own.robyv({"server", "start"}, env);
@@ -310,7 +310,7 @@ TEST(LocalServer, EarlierServerGetsTheRulesAtItsNextStart) {
     const db::LocalServer s(own.dir);
     s.ensureRunning(password);
     {
-        db::Connection c = db::Connection::openFolder(own.server(), password);
+        db::Connection c = db::Connection::openMaintenance(own.server(), password);
         c.execute("CREATE ROLE \"Referent\" LOGIN PASSWORD 'referent-pw'");
         c.execute("CREATE DATABASE prace");
     }
@@ -334,7 +334,7 @@ TEST(LocalServer, EarlierServerGetsTheRulesAtItsNextStart) {
             EXPECT_NO_THROW(db::Connection::openDatabase(own.server(), database, db::kAdminUser, password));
         }
         EXPECT_NO_THROW(db::Connection::openDatabase(own.server(), "prace", "Referent", "referent-pw"));
-        EXPECT_EQ(db::Connection::openFolder(own.server(), password).execute("SHOW log_min_error_statement").text(0, 0),
+        EXPECT_EQ(db::Connection::openMaintenance(own.server(), password).execute("SHOW log_min_error_statement").text(0, 0),
                   "panic");
         const std::string now = readFile(hba);
         EXPECT_EQ(count(now, "# robyv: end\n"), 1u) << now;

@@ -114,7 +114,7 @@ TEST(RunSafety, AnInterruptedTransferLeavesTheRulesOnAndIsRepeated) {
             ui.onProgress = [&](const std::string& what, long long) {
                 if (what != c.table || ended) return;
                 ended = true;
-                db::Connection folder = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+                db::Connection folder = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
                 folder.execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 "
                                "AND pid <> pg_backend_pid() AND query LIKE 'COPY%FROM STDIN'",
                                {db::DictionaryFile::read(inst.fresh("401")).database});
@@ -354,7 +354,7 @@ public:
     void partStarted(std::size_t number, std::size_t count, const std::string& name) override {
         test::RecordingObserver::partStarted(number, count, name);
         if (number != 2) return;
-        db::Connection killer = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+        db::Connection killer = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
         ended = std::stoi(std::string(
             killer
                 .execute("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "

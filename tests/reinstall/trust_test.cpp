@@ -113,7 +113,7 @@ long long sprung(const fs::path& dict) {
 }
 
 bool isSuperuser(const std::string& role) {
-    db::Connection c = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+    db::Connection c = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
     return c.execute("SELECT rolsuper FROM pg_roles WHERE rolname = $1", {role}).text(0, 0) == "t";
 }
 
@@ -171,7 +171,7 @@ TEST(Trust, TrapsLeftInPublicByEarlierVersionsNeverRun) {
     std::ofstream(inst.data / kOrganisationsFile) << "401;00400401;Obec Pasca\n";
     const Clerk clerk("pasca-stara");
     {
-        db::Connection folder = db::Connection::openFolder(cluster().local(), cluster().secrets().adminPassword);
+        db::Connection folder = db::Connection::openMaintenance(cluster().local(), cluster().secrets().adminPassword);
         folder.execute("CREATE ROLE " + folder.quoteIdentifier(clerk.name) + " LOGIN PASSWORD '" + kClerkPassword +
                        "' IN ROLE \"Power\"");
     }

@@ -78,7 +78,7 @@ TEST(Pooler, ServesMoreSessionsThanTheServerHoldsWithinThePoolAndItsLinks) {
     std::atomic<int> running = kSessions;
     int mostOnPopulation = 0, mostOnCodeLists = 0;
     std::thread watcher([&] {
-        db::Connection w = db::Connection::openFolder(remote().server().overSocket(), remote().secrets().adminPassword);
+        db::Connection w = db::Connection::openMaintenance(remote().server().overSocket(), remote().secrets().adminPassword);
         while (running.load() > 0) {
             const db::Result r = w.execute(
                 "SELECT count(*) FILTER (WHERE datname = $1), count(*) FILTER (WHERE datname = $2) "

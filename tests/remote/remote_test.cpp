@@ -218,7 +218,7 @@ TEST(RemoteServer, RefusesAServerItCannotVerifyAndWritesNothing) {
          "nepodporuje šifrované spojenie (SSL/TLS)"},
     };
     const auto databases = [](const test::PgServer& s) {
-        db::Connection c = db::Connection::openFolder(s.overSocket(), remote().secrets().adminPassword);
+        db::Connection c = db::Connection::openMaintenance(s.overSocket(), remote().secrets().adminPassword);
         return one(c, "SELECT string_agg(datname, ',' ORDER BY datname) FROM pg_database");
     };
     for (const Case& c : cases) {
@@ -227,7 +227,7 @@ TEST(RemoteServer, RefusesAServerItCannotVerifyAndWritesNothing) {
         {
             const test::RemoteSettings settings(c.host, c.server->port(), "verify-full", c.rootCert);
             const auto e = errorOf([&] {
-                db::Connection::openFolder(remote().remote(), remote().secrets().adminPassword);
+                db::Connection::openMaintenance(remote().remote(), remote().secrets().adminPassword);
             });
             ASSERT_TRUE(e);
             EXPECT_EQ(e->clientCode(), 6420);

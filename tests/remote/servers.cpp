@@ -251,7 +251,7 @@ RemoteServer::RemoteServer() {
          "hostssl replication         replication 127.0.0.1/32  scram-sha-256"}));
     writeGoodSettings();
     replicationPassword_ = randomPassword();
-    db::Connection c = db::Connection::openFolder(remote(), secrets_.adminPassword);
+    db::Connection c = db::Connection::openMaintenance(remote(), secrets_.adminPassword);
     const std::string verifier = c.passwordVerifier(replicationPassword_, "replication");
     c.execute("CREATE ROLE replication REPLICATION LOGIN PASSWORD " + std::string("'") + verifier + "'");
 }
@@ -289,7 +289,7 @@ Pooler::Pooler(const fs::path& dir, const std::vector<std::string>& roles, int p
     giveToServer(dir_);
     const auto [crt, key] = remote.authority().serverCertificate(dir_ / "tls", "DNS:localhost");
     {
-        db::Connection c = db::Connection::openFolder(remote.remote(), remote.secrets().adminPassword);
+        db::Connection c = db::Connection::openMaintenance(remote.remote(), remote.secrets().adminPassword);
         std::string users;
         for (const auto& role : roles) {
             const db::Result r = c.execute("SELECT rolpassword FROM pg_authid WHERE rolname = $1", {role});

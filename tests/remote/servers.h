@@ -7,7 +7,7 @@
 
 #include "creation.h"
 #include "db/server.h"
-#include "ui.h"
+#include "run_observer.h"
 #include "settings.h"
 
 #include <filesystem>

@@ -140,7 +140,7 @@ void TestCluster::makeTemplates() {
 }
 
 fs::path TestCluster::cloneDictionary(const std::string& templateDatabase, const fs::path& path) {
-    db::Connection folder = db::Connection::openFolder(local(), secrets_.adminPassword);
+    db::Connection folder = db::Connection::openMaintenance(local(), secrets_.adminPassword);
     const std::string name = db::DatabaseNameFor(path);
     folder.execute("CREATE DATABASE \"" + name + "\" TEMPLATE \"" + templateDatabase + "\"");
     fs::create_directories(path.parent_path());

@@ -2,7 +2,7 @@
 // A run observer for tests: keeps the log as the list would show it, every
 // box and question, and answers questions as told.
 
-#include "ui.h"
+#include "run_observer.h"
 
 #include <gtest/gtest.h>
 
