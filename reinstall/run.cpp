@@ -592,11 +592,8 @@ void ReinstallTool::emptyDatabase(RunObserver& ui) {
             }
             ui.logReplaceLast("Mažem údaje v tabuľke: " + file + "...");
             {
-                const std::string qualified = "public." + adsSys_->quoteIdentifier(AsciiLower(name));
                 db::Transaction t(*adsSys_);
-                TriggersOffInTransaction off(*adsSys_, qualified, /*keysOnceAtEnd=*/false);
-                adsSys_->execute("DELETE FROM " + qualified);
-                off.restore();
+                DeleteRowsInTransaction(*adsSys_, name);
                 t.commit();
             }
             reconnect();

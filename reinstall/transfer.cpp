@@ -138,20 +138,12 @@ constexpr const char* kUnfinishedMark = "robyv: prevod údajov nedokončený";
 TriggersOffInTransaction::TriggersOffInTransaction(db::Connection& conn, std::string qualifiedTable,
                                                    bool keysOnceAtEnd)
     : conn_(conn), table_(std::move(qualifiedTable)) {
-    if (keysOnceAtEnd && conn_.isSuperuser()) {
+    // only a superuser may skip every trigger
+    allOff_ = keysOnceAtEnd && conn_.isSuperuser();
+    if (allOff_)
         conn_.execute("SET LOCAL session_replication_role = replica");
-        allOff_ = true;
-    } else if (keysOnceAtEnd) {
-        db::Savepoint probe(conn_, "robyv_replica");
-        try {
-            conn_.execute("SET LOCAL session_replication_role = replica");
-            probe.release();
-            allOff_ = true;
-        } catch (const DbError&) {
-            // not allowed to: the savepoint undoes the attempt
-        }
-    }
-    if (!allOff_) conn_.execute("ALTER TABLE " + table_ + " DISABLE TRIGGER USER");
+    else
+        conn_.execute("ALTER TABLE " + table_ + " DISABLE TRIGGER USER");
 }
 
 void TriggersOffInTransaction::restore() {
@@ -176,6 +168,13 @@ bool TransferUnfinished(db::Connection& target) {
                .text(0, 0) == "t";
 }
 
+void DeleteRowsInTransaction(db::Connection& conn, const char* table) {
+    const std::string name = qualified(conn, table);
+    TriggersOffInTransaction off(conn, name, /*keysOnceAtEnd=*/false);
+    conn.execute("DELETE FROM " + name);
+    off.restore();
+}
+
 bool EmptyTransferTables(db::Connection& target, RunObserver& ui) {
     std::vector<const char*> filled;
     try {
@@ -190,11 +189,7 @@ bool EmptyTransferTables(db::Connection& target, RunObserver& ui) {
         for (const char* name : filled) names += std::string(names.empty() ? "" : ", ") + name;
         ui.logAdd("Mažem údaje v tabuľkách prevodu (" + names + ")...");
         db::Transaction t(target);
-        for (const char* name : filled) {
-            TriggersOffInTransaction off(target, qualified(target, name), /*keysOnceAtEnd=*/false);
-            target.execute("DELETE FROM " + qualified(target, name));
-            off.restore();
-        }
+        for (const char* name : filled) DeleteRowsInTransaction(target, name);
         t.commit();
         ui.logAppendLast("[OK]");
         return true;

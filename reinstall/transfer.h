@@ -38,6 +38,10 @@ private:
 void MarkTransferUnfinished(db::Connection& target, bool unfinished);
 bool TransferUnfinished(db::Connection& target);
 
+// Deletes every row of a table with its own triggers off, inside the
+// caller's transaction; its children must be empty already.
+void DeleteRowsInTransaction(db::Connection& conn, const char* table);
+
 // Empties, children first and in one transaction, every table of the
 // transfer list that holds rows, so that an interrupted transfer can be
 // repeated; logs one line when there was anything. False on a database error.
