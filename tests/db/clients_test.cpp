@@ -450,3 +450,25 @@ TEST(Clients, ATooLongInputIsRefusedNamingIt) {
         EXPECT_EQ(f.message, "Údaj " + c.input + " je dlhší ako " + std::to_string(c.length) + " znakov");
     }
 }
+
+// Two tools opening one database at once: the second waits for the first's
+// link login instead of creating it a second time.
+TEST(Clients, TwoAdministratorsBindTheirLinkLoginOneAfterTheOther) {
+    const fs::path dict = municipality("admin-link-race");
+    db::Connection a = cluster().admin(dict);
+    db::Connection b = cluster().admin(dict);
+    db::Connection observer = cluster().admin(dict);
+    const std::string call =
+        "SELECT system.bind_admin_link(" +
+        std::string(a.execute("SELECT quote_literal($1)", {cluster().secrets().adminPassword}).text(0, 0)) + ")";
+    a.execute("DROP USER MAPPING FOR CURRENT_USER SERVER linktostatcis");
+    a.execute("BEGIN");
+    a.execute(call);
+    Pending second(b, call);
+    EXPECT_TRUE(second.waits(observer));
+    a.execute("COMMIT");
+    EXPECT_EQ(second.finish(), (std::pair<std::string, std::string>{}));
+    EXPECT_EQ(observer.execute("SELECT count(*) FROM pg_user_mappings WHERE srvname = 'linktostatcis' "
+                               "AND usename = current_user").text(0, 0),
+              "1");
+}

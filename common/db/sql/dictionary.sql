@@ -499,6 +499,9 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = '42501',
             MESSAGE = 'Vlastné prihlásenie cez linku má len správca databázy';
     END IF;
+    -- two tools opening the database at once take turns, so the second finds
+    -- the first one's mapping instead of creating it again (class as trust.sql)
+    PERFORM pg_advisory_xact_lock(21301, 1);
     FOR v IN
         -- only the views that name a linked table themselves: a view that
         -- runs as its caller checks its own tables as the caller, also
