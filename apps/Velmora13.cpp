@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv) {
     robyv::widgets::UseSlovakQtTexts();
-    return robyv::wizard::CreatorMain(robyv::wizard::CodeListCreator(), argc, argv);
+    return robyv::creation::CreatorMain(robyv::creation::CodeListCreator(), argc, argv);
 }

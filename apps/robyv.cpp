@@ -112,7 +112,7 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, std::string& w
 // what its memo line already said.
 class CreationConsole : public ConsoleObserver {
 public:
-    explicit CreationConsole(const wizard::CreatorDefinition& c) : ConsoleObserver(stdout, stderr, true), creator_(c) {}
+    explicit CreationConsole(const creation::CreatorDefinition& c) : ConsoleObserver(stdout, stderr, true), creator_(c) {}
     void step(std::size_t row, bool ok) override {
         logAdd("[" + std::to_string(row + 1) + "/" + std::to_string(creator_.rows.size()) + "] " +
                creator_.rows[row].idleCaption + (ok ? " ... OK" : " ... CHYBA"));
@@ -120,7 +120,7 @@ public:
     void messageBox(BoxKind, const std::string&, const std::string&) override {}
 
 private:
-    const wizard::CreatorDefinition& creator_;
+    const creation::CreatorDefinition& creator_;
 };
 
 int server(const Parsed& p) {
@@ -160,14 +160,14 @@ int server(const Parsed& p) {
     return usage("server needs start, stop or status");
 }
 
-int create(const Parsed& p, const wizard::CreatorDefinition& creator) {
+int create(const Parsed& p, const creation::CreatorDefinition& creator) {
     if (p.positional.size() != 2) return usage(p.positional[0] + " needs one PATH");
     CreationConsole observer(creator);
-    const wizard::CreationTarget target{p.positional[1], p.kind, /*scriptsOnPath=*/true};
-    switch (wizard::RunCreation(creator, target, secrets(), observer)) {
-    case wizard::Outcome::Created:
+    const creation::CreationTarget target{p.positional[1], p.kind, /*scriptsOnPath=*/true};
+    switch (creation::RunCreation(creator, target, secrets(), observer)) {
+    case creation::Outcome::Created:
         return kOk;
-    case wizard::Outcome::AlreadyExists:
+    case creation::Outcome::AlreadyExists:
         std::cerr << "robyv: " << p.positional[1] << " already exists; nothing done\n";
         return kFailed;
     default:
@@ -189,7 +189,7 @@ reinstall::RunContext toolContext() {
             RunObserver& to;
             explicit Relay(RunObserver& t) : to(t) {}
             void step(std::size_t row, bool ok) override {
-                to.logAdd(wizard::CodeListCreator().rows[row].idleCaption + (ok ? "...[OK]" : "...[Chyba]"));
+                to.logAdd(creation::CodeListCreator().rows[row].idleCaption + (ok ? "...[OK]" : "...[Chyba]"));
             }
             void logAdd(const std::string& l) override { to.logAdd(l); }
             void logReplaceLast(const std::string& l) override { to.logReplaceLast(l); }
@@ -199,7 +199,7 @@ reinstall::RunContext toolContext() {
             bool ask(const std::string& q) override { return to.ask(q); }
             void messageBox(BoxKind k, const std::string& t, const std::string& d) override { to.messageBox(k, t, d); }
         } relay(ui);
-        wizard::RunCreation(wizard::CodeListCreator(), {path, kind, /*scriptsOnPath=*/true}, secrets, relay);
+        creation::RunCreation(creation::CodeListCreator(), {path, kind, /*scriptsOnPath=*/true}, secrets, relay);
     };
     return context;
 }
@@ -385,8 +385,8 @@ int main(int argc, char** argv) {
         if (!p) return usage(why);
         const std::string& cmd = p->positional[0];
         if (cmd == "server") return server(*p);
-        if (cmd == "create-population") return create(*p, wizard::PopulationCreator());
-        if (cmd == "create-codelist") return create(*p, wizard::CodeListCreator());
+        if (cmd == "create-population") return create(*p, creation::PopulationCreator());
+        if (cmd == "create-codelist") return create(*p, creation::CodeListCreator());
         if (cmd == "version") return version(*p);
         if (cmd == "upgrade") return upgradeTo13(*p);
         if (cmd == "check") return check(*p);

@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     test::RemoteServer& remote = test::RemoteServer::instance();
     const fs::path folder = remote.freshFolder("bench");
     const fs::path statCis = folder / "StatCis.add", robyv = folder / "RObyv" / "RObyv.add";
-    test::CreateOnRemote(wizard::CodeListCreator(), statCis);
-    test::CreateOnRemote(wizard::PopulationCreator(), robyv);
+    test::CreateOnRemote(creation::CodeListCreator(), statCis);
+    test::CreateOnRemote(creation::PopulationCreator(), robyv);
     {
         db::Connection a = db::Connection::openDictionary(remote.remote(), robyv, db::kAdminUser,
                                                           remote.secrets().adminPassword);

@@ -94,7 +94,7 @@ std::pair<double, long long> rowByRow(db::Connection& source, db::Connection& ta
     const auto t0 = Clock::now();
     int table = 0;
     for (const char* t : kTransferTables) {
-        if (table++ == 2) target.disableTriggers();  // as the tool does, from the third table on
+        if (table++ == 2) target.execute("SELECT sp_disabletriggers(NULL, NULL, TRUE, 0)");  // from the third table on
         db::Table from(source, t);
         db::Table to(target, t);
         test::ForEachRow(source, from, [&](const test::Row& row) {
@@ -107,7 +107,7 @@ std::pair<double, long long> rowByRow(db::Connection& source, db::Connection& ta
         if (rows >= limit) break;
     }
     const double s = secondsSince(t0);
-    target.enableTriggers();
+    target.execute("SELECT sp_enabletriggers(NULL, NULL, TRUE, 0)");
     return {s, rows};
 }
 

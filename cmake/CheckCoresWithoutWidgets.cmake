@@ -1,9 +1,9 @@
 # Fails when a core includes a Qt header: the cores (common/, upgrade/, the
-# creation engine in wizard/, the reinstallation in reinstall/) run on the
+# creation engine in creation/, the reinstallation in reinstall/) run on the
 # command line and in the tests without Qt; only widgets/ and the window/
 # folders may include it.
 #   cmake -DROOT=<source dir> -P CheckCoresWithoutWidgets.cmake
-set(cores common upgrade wizard reinstall)
+set(cores common upgrade creation reinstall)
 set(found "")
 foreach(core IN LISTS cores)
   file(GLOB_RECURSE files ${ROOT}/${core}/*.h ${ROOT}/${core}/*.cpp)

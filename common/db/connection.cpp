@@ -309,14 +309,6 @@ Version Connection::version() {
     return {std::stoi(std::string(r.text(0, 0))), std::stoi(std::string(r.text(0, 1)))};
 }
 
-void Connection::disableTriggers() {
-    execute("SELECT sp_disabletriggers(NULL, NULL, TRUE, 0)");
-}
-
-void Connection::enableTriggers() {
-    execute("SELECT sp_enabletriggers(NULL, NULL, TRUE, 0)");
-}
-
 std::string Connection::passwordVerifier(const std::string& password, const std::string& role) {
     char* v = PQencryptPasswordConn(handle(), password.c_str(), role.c_str(), "scram-sha-256");
     if (!v) throw DbError(kSqlError, 0, "Heslo sa nedá zašifrovať");

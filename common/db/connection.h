@@ -65,8 +65,6 @@ public:
 
     std::vector<std::string> tableNames();
     Version version();
-    void disableTriggers();
-    void enableTriggers();
 
     // A session opened by database name is from now on the one of the
     // dictionary at `path`, whose file must name this database (DbError else).

@@ -162,10 +162,10 @@ TEST(Connection, VersionTablesAndTriggerSwitch) {
         BEGIN NEW.note := 'stamped'; RETURN NEW; END $$;
         CREATE TRIGGER child_beforeinsert BEFORE INSERT ON child FOR EACH ROW EXECUTE FUNCTION stamp();
     )sql");
-    c.disableTriggers();
+    c.execute("SELECT sp_disabletriggers(NULL, NULL, TRUE, 0)");
     c.execute("INSERT INTO child (id, k) VALUES (10, '0001')");
     EXPECT_THROW(c.execute("INSERT INTO child (id, k) VALUES (11, '0999')"), DbError);  // keys stay in force
-    c.enableTriggers();
+    c.execute("SELECT sp_enabletriggers(NULL, NULL, TRUE, 0)");
     c.execute("INSERT INTO child (id, k) VALUES (12, '0001')");
     EXPECT_EQ(c.execute("SELECT string_agg(note, ',' ORDER BY id) FROM child WHERE id >= 10").text(0, 0), ",stamped");
 }

@@ -66,6 +66,8 @@ TEST(RegisterTables, ListsAgreeWithTheRightsTheKeysAndTheCodeLists) {
         const std::string child(keys.text(i, 0)), parent(keys.text(i, 1));
         SCOPED_TRACE(child + " -> " + parent);
         EXPECT_LT(at(emptying, child), at(emptying, parent)) << "emptied after its parent";
-        if (child != "psd") EXPECT_LT(at(transfer, parent), at(transfer, child)) << "copied before its parent";
+        if (child != "psd") {
+            EXPECT_LT(at(transfer, parent), at(transfer, child)) << "copied before its parent";
+        }
     }
 }

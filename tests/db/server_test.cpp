@@ -174,8 +174,8 @@ TEST(LocalServer, StartsWithTheLinkLoadedAndItsMemoryKept) {
 
     if (std::getenv("GLIBC_TUNABLES")) GTEST_SKIP() << "the administrator's own GLIBC_TUNABLES is in force";
     const std::string pid(c.execute("SELECT pg_backend_pid()").text(0, 0));
-    std::ifstream environ("/proc/" + pid + "/environ", std::ios::binary);
-    const std::string env((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+    std::ifstream environFile("/proc/" + pid + "/environ", std::ios::binary);
+    const std::string env((std::istreambuf_iterator<char>(environFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(env.find("GLIBC_TUNABLES=glibc.malloc.mmap_threshold="), std::string::npos);
 }
 

@@ -48,8 +48,8 @@ TEST(FullServer, TheAdministratorReadsTheCodeListsWhenTheDesksFilledTheServer) {
         {"local   all  all                scram-sha-256", "hostssl all  all  127.0.0.1/32  scram-sha-256"});
     const test::RemoteSettings here("localhost", port, "verify-full", remote().authority().cert);
     const fs::path statCis = dir / "StatCis.add", robyv = dir / "RObyv" / "RObyv.add";
-    test::CreateOnRemote(wizard::CodeListCreator(), statCis);
-    test::CreateOnRemote(wizard::PopulationCreator(), robyv);
+    test::CreateOnRemote(creation::CodeListCreator(), statCis);
+    test::CreateOnRemote(creation::PopulationCreator(), robyv);
     const std::string codeLists = db::DictionaryFile::read(statCis).database;
     const db::Server srv = remote().remote();
     const std::string& adminPassword = remote().secrets().adminPassword;

@@ -42,8 +42,8 @@ TEST(Pooler, ServesMoreSessionsThanTheServerHoldsWithinThePoolAndItsLinks) {
     if (test::Pooler::program().empty()) GTEST_SKIP() << "pgbouncer is not installed (package pgbouncer)";
     const fs::path folder = remote().freshFolder("pooled-org");
     const fs::path statCis = folder / "StatCis.add", robyv = folder / "RObyv" / "RObyv.add";
-    test::CreateOnRemote(wizard::CodeListCreator(), statCis);
-    test::CreateOnRemote(wizard::PopulationCreator(), robyv);
+    test::CreateOnRemote(creation::CodeListCreator(), statCis);
+    test::CreateOnRemote(creation::PopulationCreator(), robyv);
     {
         // closed before the desks come: its link is the tools', not theirs
         db::Connection admin = db::Connection::openDictionary(remote().remote(), robyv, db::kAdminUser,

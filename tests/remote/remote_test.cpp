@@ -27,8 +27,8 @@ namespace {
 
 test::RemoteServer& remote() { return test::RemoteServer::instance(); }
 
-wizard::Outcome create(const wizard::CreatorDefinition& creator, const fs::path& path, test::TextObserver& memo) {
-    return wizard::RunCreation(creator, {path.string(), ServerKind::Remote, true}, remote().secrets(), memo);
+creation::Outcome create(const creation::CreatorDefinition& creator, const fs::path& path, test::TextObserver& memo) {
+    return creation::RunCreation(creator, {path.string(), ServerKind::Remote, true}, remote().secrets(), memo);
 }
 
 std::string benchScript(const std::string& name) {
@@ -68,8 +68,8 @@ const Organisation& created() {
     static const Organisation org = [] {
         const fs::path folder = remote().freshFolder("created");
         Organisation o{folder / "StatCis.add", folder / "RObyv" / "RObyv.add"};
-        test::CreateOnRemote(wizard::CodeListCreator(), o.statCis);
-        test::CreateOnRemote(wizard::PopulationCreator(), o.robyv);
+        test::CreateOnRemote(creation::CodeListCreator(), o.statCis);
+        test::CreateOnRemote(creation::PopulationCreator(), o.robyv);
         admin(o.statCis).runScript(benchScript("codelists.sql"));
         admin(o.robyv).execute("SELECT system.analyze_link('LinkToStatCis')");
         return o;
@@ -145,8 +145,8 @@ TEST(RemoteServer, ReinstallsAVersion12InstallationAndEmptiesIt) {
     const std::map<std::string, int> persons = {{"401", 200}, {"402", 120}};
     for (const auto& [code, n] : persons) {
         const fs::path scratch = root / ("scratch-" + code);
-        test::CreateOnRemote(wizard::CodeListCreator(), scratch / "StatCis.add");
-        test::CreateOnRemote(wizard::PopulationCreator(), scratch / "RObyv" / "RObyv.add");
+        test::CreateOnRemote(creation::CodeListCreator(), scratch / "StatCis.add");
+        test::CreateOnRemote(creation::PopulationCreator(), scratch / "RObyv" / "RObyv.add");
         admin(scratch / "StatCis.add").runScript(benchScript("codelists.sql"));
         admin(scratch / "RObyv" / "RObyv.add")
             .runScript(benchScript("generate.sql"), {{"bench.persons", std::to_string(n)}});
@@ -159,7 +159,7 @@ TEST(RemoteServer, ReinstallsAVersion12InstallationAndEmptiesIt) {
         reinstall::RunContext context{reinstall::ToolFiles(ROBYV_SOURCE_DIR, root / "ads.ini"),
                                       reinstall::RObyvIni{data.string() + "/", 1}, remote().secrets(), {}};
         context.makeCodeLists = [&](const std::string& path, RunObserver&) {
-            test::CreateOnRemote(wizard::CodeListCreator(), path);
+            test::CreateOnRemote(creation::CodeListCreator(), path);
         };
         reinstall::ReinstallTool tool(context);
         const reinstall::RunReport report = tool.reinstall(ui, false);
@@ -235,7 +235,7 @@ TEST(RemoteServer, RefusesAServerItCannotVerifyAndWritesNothing) {
 
             const fs::path path = dir / (std::to_string(&c - cases.data())) / "StatCis.add";
             test::TextObserver memo;
-            EXPECT_EQ(create(wizard::CodeListCreator(), path, memo), wizard::Outcome::Failed);
+            EXPECT_EQ(create(creation::CodeListCreator(), path, memo), creation::Outcome::Failed);
             EXPECT_NE(memo.text.find(c.reason), std::string::npos) << memo.text;
             EXPECT_FALSE(fs::exists(path));
         }

@@ -339,10 +339,10 @@ Pooler::~Pooler() {
     for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-void CreateOnRemote(const wizard::CreatorDefinition& creator, const std::filesystem::path& path) {
+void CreateOnRemote(const creation::CreatorDefinition& creator, const std::filesystem::path& path) {
     TextObserver memo;
-    if (wizard::RunCreation(creator, {path.string(), ServerKind::Remote, true}, RemoteServer::instance().secrets(),
-                            memo) != wizard::Outcome::Created)
+    if (creation::RunCreation(creator, {path.string(), ServerKind::Remote, true}, RemoteServer::instance().secrets(),
+                            memo) != creation::Outcome::Created)
         throw std::runtime_error("creation of " + path.string() + " failed: " + memo.text);
 }
 

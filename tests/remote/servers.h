@@ -151,6 +151,6 @@ public:
 
 // A dictionary made by the creator's engine on the remote server; a failure
 // throws with what the run logged.
-void CreateOnRemote(const wizard::CreatorDefinition& creator, const std::filesystem::path& path);
+void CreateOnRemote(const creation::CreatorDefinition& creator, const std::filesystem::path& path);
 
 }  // namespace robyv::test

@@ -62,8 +62,8 @@ TEST(HotStandby, ServesViewsLookupsAndItsOwnCodeListsAndRefusesWrites) {
     if (geteuid() != 0) GTEST_SKIP() << "a standby beside its primary needs a mount namespace of its own (root)";
     const fs::path folder = remote().freshFolder("standby-org");
     const fs::path statCis = folder / "StatCis.add", robyv = folder / "RObyv" / "RObyv.add";
-    test::CreateOnRemote(wizard::CodeListCreator(), statCis);
-    test::CreateOnRemote(wizard::PopulationCreator(), robyv);
+    test::CreateOnRemote(creation::CodeListCreator(), statCis);
+    test::CreateOnRemote(creation::PopulationCreator(), robyv);
     admin(statCis).runScript(benchScript("codelists.sql"));
     admin(robyv).runScript(benchScript("generate.sql"), {{"bench.persons", "300"}});
     admin(robyv).execute("SELECT system.analyze_link('LinkToStatCis')");

@@ -129,14 +129,14 @@ void TestCluster::makeTemplates() {
     if (!populationTemplate_.empty()) return;
     const fs::path folder = freshFolder("templates");
     Silent observer;
-    const auto make = [&](const wizard::CreatorDefinition& creator, const fs::path& path) {
-        if (wizard::RunCreation(creator, {path.string(), ServerKind::Local, true}, secrets_, observer) !=
-            wizard::Outcome::Created)
+    const auto make = [&](const creation::CreatorDefinition& creator, const fs::path& path) {
+        if (creation::RunCreation(creator, {path.string(), ServerKind::Local, true}, secrets_, observer) !=
+            creation::Outcome::Created)
             throw std::runtime_error("creation of " + path.string() + " failed: " + observer.memo);
         return db::DictionaryFile::read(path).database;
     };
-    codeListTemplate_ = make(wizard::CodeListCreator(), folder / "StatCis.add");
-    populationTemplate_ = make(wizard::PopulationCreator(), folder / "RObyv" / "RObyv.add");
+    codeListTemplate_ = make(creation::CodeListCreator(), folder / "StatCis.add");
+    populationTemplate_ = make(creation::PopulationCreator(), folder / "RObyv" / "RObyv.add");
 }
 
 fs::path TestCluster::cloneDictionary(const std::string& templateDatabase, const fs::path& path) {

@@ -41,17 +41,17 @@ TEST(CreatorCommandLine, AcceptsOnlyTwoOrThreeWithTypeZeroOrOne) {
         {V{"/d/RObyv.add;D", "1", "RObyv"}, true},
     };
     for (const auto& [params, ok] : cases) {
-        const auto cl = wizard::ParseCommandLine(params);
+        const auto cl = creation::ParseCommandLine(params);
         EXPECT_EQ(cl.has_value(), ok) << ::testing::PrintToString(params);
     }
-    EXPECT_EQ(wizard::ParseCommandLine({"p", "1", "RObyv"})->connectionType, 1);
-    EXPECT_EQ(wizard::ParseCommandLine({"p", "1", "RObyv"})->from, "RObyv");
+    EXPECT_EQ(creation::ParseCommandLine({"p", "1", "RObyv"})->connectionType, 1);
+    EXPECT_EQ(creation::ParseCommandLine({"p", "1", "RObyv"})->from, "RObyv");
 }
 
 TEST(Creators, EveryScriptHasItsRow) {
     // rows: the dictionary, the connection, then one row per script
-    EXPECT_EQ(wizard::PopulationCreator().scripts.size(), 5u);
-    EXPECT_EQ(wizard::PopulationCreator().rows.size(), wizard::PopulationCreator().scripts.size() + 2);
-    EXPECT_EQ(wizard::CodeListCreator().scripts.size(), 2u);
-    EXPECT_EQ(wizard::CodeListCreator().rows.size(), wizard::CodeListCreator().scripts.size() + 2);
+    EXPECT_EQ(creation::PopulationCreator().scripts.size(), 5u);
+    EXPECT_EQ(creation::PopulationCreator().rows.size(), creation::PopulationCreator().scripts.size() + 2);
+    EXPECT_EQ(creation::CodeListCreator().scripts.size(), 2u);
+    EXPECT_EQ(creation::CodeListCreator().rows.size(), creation::CodeListCreator().scripts.size() + 2);
 }

@@ -8,9 +8,9 @@
 namespace robyv::test {
 namespace {
 
-using wizard::CreatorWindow;
+using creation::CreatorWindow;
 
-wizard::WindowOptions Options() { return {OfflineSecrets(), {}}; }
+creation::WindowOptions Options() { return {OfflineSecrets(), {}}; }
 
 int OpenWindows() {
     int n = 0;
@@ -29,9 +29,9 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.why; }
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadCommandLine, ShowsTheInformationBoxAndNoWindow) {
-    for (const auto* creator : {&wizard::PopulationCreator(), &wizard::CodeListCreator()}) {
+    for (const auto* creator : {&creation::PopulationCreator(), &creation::CodeListCreator()}) {
         BoxWatcher watcher;
-        const auto window = wizard::OpenCreator(*creator, GetParam().parameters, Options());
+        const auto window = creation::OpenCreator(*creator, GetParam().parameters, Options());
         EXPECT_EQ(window, nullptr);
         EXPECT_EQ(OpenWindows(), 0);
         ASSERT_EQ(watcher.boxes.size(), 1u);
@@ -59,7 +59,7 @@ TEST(GoodCommandLine, OpensTheWindowWithoutABox) {
         {"/d/RObyv.add", "0"}, {"/d/RObyv.add;D", "1", "RObyv"}, {"/d/StatCis.add", "0", ""}};
     for (const auto& parameters : cases) {
         BoxWatcher watcher;
-        const auto window = wizard::OpenCreator(wizard::PopulationCreator(), parameters, Options());
+        const auto window = creation::OpenCreator(creation::PopulationCreator(), parameters, Options());
         ASSERT_NE(window, nullptr) << parameters[0];
         EXPECT_TRUE(watcher.boxes.empty());
         EXPECT_EQ(window->state(), CreatorWindow::State::Welcome);

@@ -20,7 +20,7 @@ namespace robyv::test {
 namespace {
 
 namespace fs = std::filesystem;
-using wizard::CreatorWindow;
+using creation::CreatorWindow;
 using B = CreatorWindow::Button;
 constexpr Mark S = Mark::Success, F = Mark::Failure, N = Mark::None;
 
@@ -39,11 +39,11 @@ struct WindowRun {
 
 // Shows the window, presses Next and waits until the run has ended,
 // answering every box with OK.
-WindowRun RunWindow(const wizard::CreatorDefinition& creator, const fs::path& path, int connectionType) {
+WindowRun RunWindow(const creation::CreatorDefinition& creator, const fs::path& path, int connectionType) {
     WindowRun run;
     run.window = std::make_unique<CreatorWindow>(
-        creator, wizard::CommandLine{path.string() + ";D", connectionType, "RObyv"},
-        wizard::WindowOptions{TestCluster::instance().secrets(), {}});
+        creator, creation::CommandLine{path.string() + ";D", connectionType, "RObyv"},
+        creation::WindowOptions{TestCluster::instance().secrets(), {}});
     CreatorWindow& w = *run.window;
     w.show();
     BoxWatcher watcher;
@@ -87,7 +87,7 @@ protected:
 TEST_F(RunTest, PopulationCreatorCompleteRun) {
     const fs::path path = cluster.freshFolder("complete") / "RObyv" / "RObyv.add";
     SetAlias("RObyv", path);
-    const WindowRun run = RunWindow(wizard::PopulationCreator(), path, 0);
+    const WindowRun run = RunWindow(creation::PopulationCreator(), path, 0);
     const CreatorWindow& w = *run.window;
 
     ExpectRows(w, {S, S, S, S, S, S, S});
@@ -108,7 +108,7 @@ TEST_F(RunTest, PopulationCreatorCompleteRun) {
 TEST_F(RunTest, CodeListCreatorCompleteRunOnTheRemoteServer) {
     const fs::path path = cluster.freshFolder("codelist") / "StatCis.add";
     SetAlias("StatCis", path);
-    const WindowRun run = RunWindow(wizard::CodeListCreator(), path, 1);
+    const WindowRun run = RunWindow(creation::CodeListCreator(), path, 1);
     const CreatorWindow& w = *run.window;
 
     ExpectRows(w, {S, S, S, S});
@@ -140,7 +140,7 @@ constexpr std::array<sql::Script, 2> kCodeListFailsFirst{{{"01", kFailingFirst},
 
 struct FailingCase {
     const char* name;
-    const wizard::CreatorDefinition& creator;
+    const creation::CreatorDefinition& creator;
     std::span<const sql::Script> scripts;
     std::vector<Mark> marks;
     std::vector<const char*> kept;     // relations left in the database
@@ -149,14 +149,14 @@ struct FailingCase {
 
 TEST_F(RunTest, AFailingScriptStopsTheRunAndKeepsWhatWasMade) {
     const std::vector<FailingCase> cases{
-        {"population, third script", wizard::PopulationCreator(), kPopulationFailsThird, {S, S, S, S, F, N, N},
+        {"population, third script", creation::PopulationCreator(), kPopulationFailsThird, {S, S, S, S, F, N, N},
          {"probe_osoby"}, {"probe_view", "probe_never"}},
-        {"code lists, tables script", wizard::CodeListCreator(), kCodeListFailsFirst, {S, S, F, N},
+        {"code lists, tables script", creation::CodeListCreator(), kCodeListFailsFirst, {S, S, F, N},
          {}, {"probe_later", "probe_never"}},
     };
     for (const FailingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        wizard::CreatorDefinition creator = c.creator;
+        creation::CreatorDefinition creator = c.creator;
         creator.scripts = c.scripts;
         const fs::path path = cluster.freshFolder("failing") / "X.add";
         SetAlias(creator.alias, path);
@@ -190,7 +190,7 @@ TEST_F(RunTest, AnExistingDictionaryIsLeftAloneAndTheWindowCanBeLeft) {
     const fs::path path = cluster.freshFolder("existing") / "RObyv.add";
     std::ofstream(path) << "already here\n";
     SetAlias("RObyv", path);
-    const WindowRun run = RunWindow(wizard::PopulationCreator(), path, 0);
+    const WindowRun run = RunWindow(creation::PopulationCreator(), path, 0);
     const CreatorWindow& w = *run.window;
 
     ExpectRows(w, {N, N, N, N, N, N, N});
@@ -208,7 +208,7 @@ TEST_F(RunTest, AnAliasThatIsNotDefinedFailsTheConnectionRow) {
     IniFile ini(AdsIniPath());
     ini.setValue("Databases", "RObyv", "");
     ini.save();
-    const WindowRun run = RunWindow(wizard::PopulationCreator(), path, 0);
+    const WindowRun run = RunWindow(creation::PopulationCreator(), path, 0);
     const CreatorWindow& w = *run.window;
 
     ExpectRows(w, {S, F, N, N, N, N, N});
@@ -247,9 +247,9 @@ TEST(UnreachableServer, FailsTheFirstRowWithCodeZero) {
     const AdsIniSwap swap(folder);
     const fs::path path = folder / "RObyv.add";
 
-    auto window = std::make_unique<CreatorWindow>(wizard::PopulationCreator(),
-                                                  wizard::CommandLine{path.string(), 1, "RObyv"},
-                                                  wizard::WindowOptions{OfflineSecrets(), {}});
+    auto window = std::make_unique<CreatorWindow>(creation::PopulationCreator(),
+                                                  creation::CommandLine{path.string(), 1, "RObyv"},
+                                                  creation::WindowOptions{OfflineSecrets(), {}});
     CreatorWindow& w = *window;
     w.show();
     BoxWatcher watcher;

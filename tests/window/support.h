@@ -75,13 +75,13 @@ inline Mark MarkOf(const QLabel* picture) {
     return Mark::None;
 }
 
-inline std::vector<Mark> Marks(const wizard::CreatorWindow& w) {
+inline std::vector<Mark> Marks(const creation::CreatorWindow& w) {
     std::vector<Mark> out;
     for (int i = 0; i < w.rowCount(); ++i) out.push_back(MarkOf(w.rowPicture(i)));
     return out;
 }
 
-inline std::vector<QString> MemoLines(const wizard::CreatorWindow& w) {
+inline std::vector<QString> MemoLines(const creation::CreatorWindow& w) {
     std::vector<QString> out;
     const QString text = w.memo()->toPlainText();
     if (!text.isEmpty())
@@ -90,8 +90,8 @@ inline std::vector<QString> MemoLines(const wizard::CreatorWindow& w) {
 }
 
 // The buttons a user can see, in bar order.
-inline std::vector<wizard::CreatorWindow::Button> VisibleButtons(const wizard::CreatorWindow& w) {
-    using B = wizard::CreatorWindow::Button;
+inline std::vector<creation::CreatorWindow::Button> VisibleButtons(const creation::CreatorWindow& w) {
+    using B = creation::CreatorWindow::Button;
     std::vector<B> out;
     for (const B b : {B::Back, B::Next, B::Finish, B::Cancel, B::Help})
         if (w.button(b)->isVisible()) out.push_back(b);

@@ -24,7 +24,7 @@ namespace robyv::test {
 namespace {
 
 namespace fs = std::filesystem;
-using wizard::CreatorWindow;
+using creation::CreatorWindow;
 using B = CreatorWindow::Button;
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -34,13 +34,13 @@ QString LabelText(const QWidget& parent, const char* name) {
     return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
-std::unique_ptr<CreatorWindow> Open(const wizard::CreatorDefinition& creator, const std::string& path) {
-    return std::make_unique<CreatorWindow>(creator, wizard::CommandLine{path, 0, "RObyv"},
-                                           wizard::WindowOptions{OfflineSecrets(), {}});
+std::unique_ptr<CreatorWindow> Open(const creation::CreatorDefinition& creator, const std::string& path) {
+    return std::make_unique<CreatorWindow>(creator, creation::CommandLine{path, 0, "RObyv"},
+                                           creation::WindowOptions{OfflineSecrets(), {}});
 }
 
 struct Texts {
-    const wizard::CreatorDefinition& creator;
+    const creation::CreatorDefinition& creator;
     const char* title;
     int fontPixels;
     const char* heading;
@@ -52,7 +52,7 @@ struct Texts {
 
 TEST(Window, ShowsEachCreatorsTexts) {
     const std::vector<Texts> cases{
-        {wizard::PopulationCreator(),
+        {creation::PopulationCreator(),
          "Vytvorenie databázy obyvateľov",
          13,
          "Vytvorenie databázy obyvateľov Quorin - RObyv !",
@@ -62,7 +62,7 @@ TEST(Window, ShowsEachCreatorsTexts) {
          "Databáza obyvateľov",
          {"Vytvorenie databázy", "Kontrola pripojenia", "Vytvorenie tabuliek databázy", "Vytvorenie funkcií",
           "Vytvorenie pohľadov", "Vytvorenie uložených procedúr", "Vytvorenie používateľov databázy"}},
-        {wizard::CodeListCreator(),
+        {creation::CodeListCreator(),
          "Vytvorenie databázy štatistických číselníkov",
          11,
          "Vytvorenie databázy štatistických číselníkov !",
@@ -125,14 +125,14 @@ TEST(Window, ShowsThePathCutAtItsFirstSemicolon) {
         {"/data/Obec Štrba/RObyv.add;D;x", "/data/Obec Štrba/RObyv.add"},
     };
     for (const auto& [given, shown] : cases) {
-        const auto w = Open(wizard::PopulationCreator(), given);
+        const auto w = Open(creation::PopulationCreator(), given);
         EXPECT_EQ(LabelText(*w, "PanelCesta"), U(shown));
         EXPECT_EQ(LabelText(*w, "LabelCesta"), U("Databáza: ") + U(shown));
     }
 }
 
 TEST(Window, CancelOnTheWelcomePageClosesTheWindowWithoutRunning) {
-    const auto w = Open(wizard::PopulationCreator(), "/nowhere/RObyv.add");
+    const auto w = Open(creation::PopulationCreator(), "/nowhere/RObyv.add");
     w->show();
     w->button(B::Cancel)->click();
     EXPECT_FALSE(w->isVisible());
@@ -159,11 +159,11 @@ void Activate(QWidget& w) {
 }
 
 TEST(Help, TheButtonAndF1OpenTheCreatorsOwnPage) {
-    for (const wizard::CreatorDefinition* creator : {&wizard::PopulationCreator(), &wizard::CodeListCreator()}) {
+    for (const creation::CreatorDefinition* creator : {&creation::PopulationCreator(), &creation::CodeListCreator()}) {
         SCOPED_TRACE(creator->programName);
         Browser browser;
-        CreatorWindow w(*creator, wizard::CommandLine{"/nowhere/X.add", 0, "RObyv"},
-                        wizard::WindowOptions{OfflineSecrets(), {}, browser.opener(), {}});
+        CreatorWindow w(*creator, creation::CommandLine{"/nowhere/X.add", 0, "RObyv"},
+                        creation::WindowOptions{OfflineSecrets(), {}, browser.opener(), {}});
         // the program's own page, where the build and the package put it
         const fs::path page = w.help()->page();
         EXPECT_EQ(page, widgets::HelpPageOf(creator->programName));
@@ -184,7 +184,7 @@ TEST(Help, F1InTheReinstallationWindowOpensItsPage) {
     const fs::path dir = home.path().toStdString();
     std::ofstream(dir / "RObyv.ini") << "[Params]\nDataPath=" << (dir / "none").string() << "/\nConnType=0\n";
     reinstall::ReinstallWindow w(reinstall::ToolFiles(dir, dir / "ads.ini"),
-                                 {[](RunObserver&, bool) {}, [](RunObserver&) {}});
+                                 {[](RunObserver&, bool) {}, [](RunObserver&) {}, {}});
     BoxWatcher boxes;  // the settings' complaint
     auto* help = w.findChild<widgets::HelpLink*>();
     ASSERT_NE(help, nullptr);
@@ -219,8 +219,8 @@ TEST(Help, APageThatCannotBeShownIsABoxNamingIt) {
         Browser browser;
         browser.works = c.browserWorks;
         const auto w = std::make_unique<CreatorWindow>(
-            wizard::PopulationCreator(), wizard::CommandLine{"/nowhere/RObyv.add", 0, "RObyv"},
-            wizard::WindowOptions{OfflineSecrets(), c.page, browser.opener(), {}});
+            creation::PopulationCreator(), creation::CommandLine{"/nowhere/RObyv.add", 0, "RObyv"},
+            creation::WindowOptions{OfflineSecrets(), c.page, browser.opener(), {}});
         w->show();
         BoxWatcher watcher;
         w->button(B::Help)->click();
@@ -284,7 +284,7 @@ TEST(FailureBox, TheServersWordsAreBehindASlovakButton) {
         for (QAbstractButton* b : box->buttons()) captions << b->text();
         box->button(QMessageBox::Ok)->click();
     });
-    wizard::ShowFailureBox(nullptr, U("Vytvorenie databázy obyvateľov"), U("Tabuľka nenájdená ! [Kód: 2122]"),
+    creation::ShowFailureBox(nullptr, U("Vytvorenie databázy obyvateľov"), U("Tabuľka nenájdená ! [Kód: 2122]"),
                            U("relation \"probe_missing\" does not exist"), U("/home/u/.local/state/robyv/LOGS/Zarnik13.log"));
     ASSERT_GE(captions.size(), 3);
     EXPECT_EQ(captions.mid(0, 3), (QStringList{U("Podrobnosti"), U("Skryť podrobnosti"), U("Podrobnosti")}));
@@ -308,11 +308,11 @@ struct CreatorRun {
 };
 
 // Next, and wait until the run has ended, answering every box with OK.
-CreatorRun RunCreator(const wizard::CreatorDefinition& creator, const fs::path& path, const fs::path& failureLog) {
+CreatorRun RunCreator(const creation::CreatorDefinition& creator, const fs::path& path, const fs::path& failureLog) {
     CreatorRun run;
     run.window = std::make_unique<CreatorWindow>(
-        creator, wizard::CommandLine{path.string() + ";D", 0, "RObyv"},
-        wizard::WindowOptions{TestCluster::instance().secrets(), {}, [](const QUrl&) { return true; }, failureLog});
+        creator, creation::CommandLine{path.string() + ";D", 0, "RObyv"},
+        creation::WindowOptions{TestCluster::instance().secrets(), {}, [](const QUrl&) { return true; }, failureLog});
     run.window->show();
     BoxWatcher watcher;
     run.window->button(B::Next)->click();
@@ -341,7 +341,7 @@ TEST(CreatorFailure, TheServersWordsGoToTheLogForSupportWithoutPasswords) {
     const fs::path folder = cluster.freshFolder("failure-log");
     const fs::path path = folder / "StatCis.add", log = folder / "LOGS" / "Velmora13.log";
     const std::array<sql::Script, 2> scripts{{{"01", kTellsThePassword}, {"02", kTable}}};
-    wizard::CreatorDefinition creator = wizard::CodeListCreator();
+    creation::CreatorDefinition creator = creation::CodeListCreator();
     creator.scripts = scripts;
     SetAlias(creator.alias, path);
 
@@ -377,7 +377,7 @@ TEST(CreatorFailure, TheServersWordsGoToTheLogForSupportWithoutPasswords) {
 
 struct Unfinished {
     const char* name;
-    const wizard::CreatorDefinition& creator;
+    const creation::CreatorDefinition& creator;
     std::vector<std::string_view> failing;  // the first run's scripts; one fails
 };
 
@@ -387,9 +387,9 @@ TEST(CreatorFailure, ARunAfterAnUnfinishedOneSaysHowToStartAgain) {
     TestCluster& cluster = TestCluster::instance();
     const std::vector<Unfinished> cases{
         // version 0.0: the tables script did not run
-        {"code lists, tables", wizard::CodeListCreator(), {kMissing, kTable}},
+        {"code lists, tables", creation::CodeListCreator(), {kMissing, kTable}},
         // version 1.3 already, a later script failed
-        {"population, views", wizard::PopulationCreator(), {kVersion13, kTable, kMissing, kTable, kTable}},
+        {"population, views", creation::PopulationCreator(), {kVersion13, kTable, kMissing, kTable, kTable}},
     };
     for (const Unfinished& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,11 +398,11 @@ TEST(CreatorFailure, ARunAfterAnUnfinishedOneSaysHowToStartAgain) {
         std::vector<sql::Script> failing, working;
         for (const auto& text : c.failing) failing.push_back({"x", text});
         for (std::size_t i = 0; i < c.failing.size(); ++i) working.push_back({"x", i == 0 ? kVersion13 : kNothing});
-        wizard::CreatorDefinition creator = c.creator;
+        creation::CreatorDefinition creator = c.creator;
         creator.scripts = failing;
         SetAlias(creator.alias, path);
         ASSERT_EQ(RunCreator(creator, path, folder / "x.log").boxes.size(), 1u);
-        EXPECT_TRUE(wizard::IsUnfinishedDictionary(path, cluster.secrets()));
+        EXPECT_TRUE(creation::IsUnfinishedDictionary(path, cluster.secrets()));
 
         creator.scripts = working;
         const CreatorRun again = RunCreator(creator, path, folder / "x.log");
@@ -418,7 +418,7 @@ TEST(CreatorFailure, ARunAfterAnUnfinishedOneSaysHowToStartAgain) {
         const CreatorRun fresh = RunCreator(creator, path, folder / "x.log");
         EXPECT_EQ(Marks(*fresh.window), std::vector<Mark>(creator.rows.size(), Mark::Success));
         EXPECT_TRUE(fresh.boxes.empty());
-        EXPECT_FALSE(wizard::IsUnfinishedDictionary(path, cluster.secrets()));
+        EXPECT_FALSE(creation::IsUnfinishedDictionary(path, cluster.secrets()));
 
         // a finished one is left alone without a word, as before
         const CreatorRun finished = RunCreator(creator, path, folder / "x.log");

@@ -22,7 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
-namespace robyv::wizard {
+namespace robyv::creation {
 
 // The window's own texts and measures of one creator.
 struct WindowTexts {
@@ -129,4 +129,4 @@ std::unique_ptr<CreatorWindow> OpenCreator(const CreatorDefinition& creator, con
 // the database they find afterwards.
 int CreatorMain(const CreatorDefinition& creator, int argc, char** argv);
 
-}  // namespace robyv::wizard
+}  // namespace robyv::creation

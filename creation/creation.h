@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace robyv::wizard {
+namespace robyv::creation {
 
 struct StepRow {
     std::string idleCaption;
@@ -73,4 +73,4 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& para
 
 inline constexpr const char* kBadCommandLine = "Nesúhlasí počet a(lebo) typ vstupných parametrov";
 
-}  // namespace robyv::wizard
+}  // namespace robyv::creation

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-namespace robyv::wizard {
+namespace robyv::creation {
 namespace {
 
 namespace fs = std::filesystem;
@@ -208,4 +208,4 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& para
     return cl;
 }
 
-}  // namespace robyv::wizard
+}  // namespace robyv::creation

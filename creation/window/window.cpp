@@ -32,7 +32,7 @@
 #include <cstdio>
 #include <iostream>
 
-namespace robyv::wizard {
+namespace robyv::creation {
 namespace {
 
 const QString kHeaderTitle = QStringLiteral("Quorin - Register obyvateľov");
@@ -530,4 +530,4 @@ int CreatorMain(const CreatorDefinition& creator, int argc, char** argv) {
     return 0;
 }
 
-}  // namespace robyv::wizard
+}  // namespace robyv::creation
