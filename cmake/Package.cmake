@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # PostgreSQL 15 and its contrib modules (postgres_fdw) for the local server,
 # its client programs for robyv psql, and Qt's platform plugins for the windows.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "postgresql-15, postgresql-client-15, postgresql-contrib, qt6-qpa-plugins")
+# Qt's own buttons and dialogs speak Slovak only with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "databases of a Slovak municipal population register")
 # CPack indents the lines and marks the empty one as Debian wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Installs and maintains the PostgreSQL 15 databases of the Slovak municipal

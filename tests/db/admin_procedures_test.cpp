@@ -3,6 +3,7 @@
 // decides from what that transaction committed.
 
 #include "cluster.h"
+#include "pending.h"
 #include "error.h"
 
 #include <gtest/gtest.h>
@@ -16,33 +17,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using test::Pending;
+
 test::TestCluster& cluster() { return test::TestCluster::instance(); }
-
-// A statement sent without waiting for its answer; finish() collects it.
-class Pending {
-public:
-    Pending(db::Connection& c, const std::string& sql) : c_(c) {
-        if (PQsendQuery(c_.handle(), sql.c_str()) != 1) throw Error(PQerrorMessage(c_.handle()));
-    }
-    Pending(const Pending&) = delete;
-    Pending& operator=(const Pending&) = delete;
-    ~Pending() {
-        while (PGresult* r = PQgetResult(c_.handle())) PQclear(r);
-    }
-
-    // The error text of the statement, empty when it succeeded.
-    std::string finish() {
-        std::string error;
-        while (PGresult* r = PQgetResult(c_.handle())) {
-            if (PQresultStatus(r) == PGRES_FATAL_ERROR) error = PQresultErrorMessage(r);
-            PQclear(r);
-        }
-        return error;
-    }
-
-private:
-    db::Connection& c_;
-};
 
 // Waits until the session of `waiting` waits for a lock, as `observer` sees it.
 bool waitsForLock(db::Connection& observer, db::Connection& waiting) {
@@ -103,7 +80,7 @@ TEST(AdminProcedures, MunicipalityCodeSetTwiceAtOnceKeepsOneRow) {
     Pending second(b, "SELECT sp_UPSERT_OcU('222222')");
     ASSERT_TRUE(waitsForLock(a, b));
     a.execute("COMMIT");
-    EXPECT_EQ(second.finish(), "");
+    EXPECT_EQ(second.outcome().first, "");
 
     EXPECT_EQ(single(a, "SELECT string_agg(KodObce, ', ') FROM OcU"), "222222");
 }
@@ -125,7 +102,7 @@ TEST(AdminProcedures, SameVoterCardIssuedTwiceAtOnceIsReplaced) {
     Pending second(b, upsert("SECOND"));
     ASSERT_TRUE(waitsForLock(a, b));
     a.execute("COMMIT");
-    EXPECT_EQ(second.finish(), "");
+    EXPECT_EQ(second.outcome().first, "");
 
     EXPECT_EQ(single(a, "SELECT string_agg(CisloPreukazu, ', ') FROM VPreukaz"), "SECOND");
 }
@@ -144,7 +121,7 @@ TEST(AdminProcedures, MoveWaitsForTheVoterCardBeingIssued) {
     Pending move(b, "DELETE FROM TP WHERE RC1 = '500101' AND RC2 = '1111'");
     ASSERT_TRUE(waitsForLock(a, b));
     a.execute("COMMIT");
-    EXPECT_EQ(move.finish(), "");
+    EXPECT_EQ(move.outcome().first, "");
 
     EXPECT_EQ(single(a, "SELECT TP_Obec || ' ' || TP_CisDomu FROM VPreukaz"), "Testová Obec 1");
     EXPECT_EQ(single(a, "SELECT count(*) FROM TP"), "0");

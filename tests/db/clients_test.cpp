@@ -4,6 +4,9 @@
 // without waiting so that the test sees it wait for the first session.
 
 #include "cluster.h"
+#include "pending.h"
+#include "small_town.h"
+#include "test_util.h"
 #include "db/errors.h"
 #include "error.h"
 
@@ -25,18 +28,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using test::Pending;
+
 test::TestCluster& cluster() { return test::TestCluster::instance(); }
 
 // A population database with one part, one street and addresses 1..4, and
 // Ján (700101/0001) and Eva (750202/0002) with permanent residences.
 fs::path municipality(const std::string& name) {
     const fs::path dict = cluster().populationCopy(cluster().freshFolder(name));
-    cluster().admin(dict).runScript(R"sql(
-        INSERT INTO OcU (KodObce) VALUES ('999999');
-        INSERT INTO CastiObc (IdCObce, NazCObce) VALUES ('0001', 'Stred');
-        INSERT INTO Ulice (IdUlica, NazUlica, IdCObce) VALUES ('0001', 'Hlavná', '0001');
-        INSERT INTO Adresy (IdObce, IdCObce, CisDomu, IdUlice)
-        SELECT '999999', '0001', g, '0001' FROM generate_series(1, 4) g;
+    db::Connection admin = cluster().admin(dict);
+    test::MakeSmallTown(admin, 4);
+    admin.runScript(R"sql(
         UPDATE OcU SET IdAdresa = 1;
         INSERT INTO Osoby (RC1, RC2, Priezv, Meno, DatNar, ObcanSR)
         VALUES ('700101', '0001', 'Novák', 'Ján', '1970-01-01', true),
@@ -69,52 +71,6 @@ std::string callOf(db::Connection& c, const std::string& procedure, const std::m
     return "SELECT * FROM " + procedure + "(" + args + ")";
 }
 
-// A statement sent without waiting for its answer.
-class Pending {
-public:
-    Pending(db::Connection& c, const std::string& sql) : c_(c) {
-        if (PQsendQuery(c_.handle(), sql.c_str()) != 1) throw Error(PQerrorMessage(c_.handle()));
-    }
-    Pending(const Pending&) = delete;
-    Pending& operator=(const Pending&) = delete;
-    ~Pending() {
-        if (!done_) finish();
-    }
-
-    // True once the server shows the statement waiting for a lock of another
-    // session; false when it finished without waiting.
-    bool waits(db::Connection& observer) {
-        const std::string pid = std::to_string(PQbackendPID(c_.handle()));
-        for (auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until;) {
-            if (PQconsumeInput(c_.handle()) != 1) throw Error(PQerrorMessage(c_.handle()));
-            if (!PQisBusy(c_.handle())) return false;
-            if (observer.execute("SELECT cardinality(pg_blocking_pids($1::int)) > 0", {pid}).text(0, 0) == "t")
-                return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        throw Error("the statement neither finished nor waited for a lock");
-    }
-
-    // The SQLSTATE it ended with (empty on success) and its message.
-    std::pair<std::string, std::string> finish() {
-        done_ = true;
-        std::pair<std::string, std::string> out;
-        while (PGresult* r = PQgetResult(c_.handle())) {
-            if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
-                const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-                const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-                out = {s ? s : "?", m ? m : ""};
-            }
-            PQclear(r);
-        }
-        return out;
-    }
-
-private:
-    db::Connection& c_;
-    bool done_ = false;
-};
-
 // The failure of f as (SQLSTATE, message, native code); empty state on success.
 struct Failure {
     std::string state, message;
@@ -142,17 +98,12 @@ std::string personAsWritten(db::Connection& c, const std::string& rc1) {
     )sql", {rc1}).text(0, 0));
 }
 
-std::string uniqueName(const std::string& base) {
-    static int n = 0;
-    return base + "-" + std::to_string(getpid()) + "-" + std::to_string(++n);
-}
-
 // A clerk who writes (in Power), made by Admin in this database.
 struct Clerk {
     std::string name, password;
 };
 Clerk makeClerk(const fs::path& dict) {
-    const Clerk c{uniqueName("desk"), "Pw-desk-" + std::to_string(getpid())};
+    const Clerk c{test::UniqueName("desk"), "Pw-desk-" + std::to_string(getpid())};
     cluster().admin(dict).execute("SELECT sp_CreateNewUser($1, $2, true, false, false)", {c.name, c.password});
     return c;
 }
@@ -195,7 +146,7 @@ TEST(Clients, TwoDesksRegisteringOneNewPersonEndAsOneAfterTheOther) {
         Pending second(b, call(raced, "Druhý"));
         ASSERT_TRUE(second.waits(observer));
         a.execute("COMMIT");
-        const auto [state, message] = second.finish();
+        const auto [state, message] = second.outcome();
         EXPECT_EQ(state, "") << message;
 
         observer.execute(call(sequential, "Prvý"));
@@ -224,7 +175,7 @@ TEST(Clients, ARegistrationAndABirthOfOneNumberTakeTurns) {
                              {"p_TP_Bez", "false"}, {"p_DatPrihl", "'2024-03-05'"}}));
     ASSERT_TRUE(birth.waits(observer));
     a.execute("COMMIT");
-    EXPECT_EQ(birth.finish().first, "R2511");
+    EXPECT_EQ(birth.outcome().first, "R2511");
 }
 
 // Every login but the administrator's waits for another desk's lock only so
@@ -310,7 +261,7 @@ TEST(Clients, TwoPersonsLockedInAnyOrderNeverDeadlock) {
     EXPECT_EQ(failureOf([&] { a.execute(marry("750202", "0002", "700101", "0001")); }).state, "");
     EXPECT_EQ(failureOf([&] { a.execute(marry("700101", "0001", "750202", "0002")); }).state, "");
     a.execute("COMMIT");
-    EXPECT_EQ(other.finish().first, "");
+    EXPECT_EQ(other.outcome().first, "");
     EXPECT_EQ(failureOf([&] { b.execute(marry("700101", "0001", "750202", "0002")); }).state, "");
     b.execute("COMMIT");
     EXPECT_EQ(observer.execute("SELECT string_agg(ManzRC1, ',' ORDER BY RC1) FROM Osoby").text(0, 0),
@@ -342,7 +293,7 @@ TEST(Clients, ARenumberingAndTheReverseRenumberingTakeTurns) {
     Pending back(b, renumber("750202", "0003", "750202", "0002"));
     ASSERT_TRUE(back.waits(observer));
     a.execute("COMMIT");
-    const auto [state, message] = back.finish();
+    const auto [state, message] = back.outcome();
     EXPECT_EQ(state, "") << message;
     EXPECT_EQ(observer.execute("SELECT string_agg(RC2, ',') FROM TP WHERE RC1 = '750202'").text(0, 0), "0002");
 }
@@ -467,7 +418,7 @@ TEST(Clients, TwoAdministratorsBindTheirLinkLoginOneAfterTheOther) {
     Pending second(b, call);
     EXPECT_TRUE(second.waits(observer));
     a.execute("COMMIT");
-    EXPECT_EQ(second.finish(), (std::pair<std::string, std::string>{}));
+    EXPECT_EQ(second.outcome(), (std::pair<std::string, std::string>{}));
     EXPECT_EQ(observer.execute("SELECT count(*) FROM pg_user_mappings WHERE srvname = 'linktostatcis' "
                                "AND usename = current_user").text(0, 0),
               "1");

@@ -4,6 +4,8 @@
 // bounded run of four clients ending with the register's invariants checked.
 
 #include "cluster.h"
+#include "pending.h"
+#include "small_town.h"
 #include "db/dictionary.h"
 #include "db/errors.h"
 #include "error.h"
@@ -23,19 +25,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using test::Pending;
+
 test::TestCluster& cluster() { return test::TestCluster::instance(); }
 
 // A population database with a small municipality: one part, one street and
 // ten addresses with the ids 1..10.
 fs::path municipality(const std::string& name) {
     const fs::path path = cluster().populationCopy(cluster().freshFolder(name));
-    cluster().admin(path).runScript(R"sql(
-        INSERT INTO OcU (KodObce) VALUES ('999999');
-        INSERT INTO CastiObc (IdCObce, NazCObce) VALUES ('0001', 'Stred');
-        INSERT INTO Ulice (IdUlica, NazUlica, IdCObce) VALUES ('0001', 'Hlavná', '0001');
-        INSERT INTO Adresy (IdObce, IdCObce, CisDomu, IdUlice)
-        SELECT '999999', '0001', g, '0001' FROM generate_series(1, 10) g;
-    )sql");
+    db::Connection admin = cluster().admin(path);
+    test::MakeSmallTown(admin, 10);
     return path;
 }
 
@@ -70,52 +69,6 @@ constexpr const char* kBrokenPersons = R"sql(
 std::string brokenPersons(db::Connection& c) {
     return std::string(c.execute(kBrokenPersons).value(0, 0).value_or(""));
 }
-
-// A statement sent without waiting for its answer.
-class Pending {
-public:
-    Pending(db::Connection& c, const std::string& sql) : c_(c) {
-        if (PQsendQuery(c_.handle(), sql.c_str()) != 1) throw Error(PQerrorMessage(c_.handle()));
-    }
-    Pending(const Pending&) = delete;
-    Pending& operator=(const Pending&) = delete;
-    ~Pending() {
-        if (!done_) {
-            try {
-                finish();
-            } catch (const Error&) {
-            }
-        }
-    }
-
-    // True as soon as the server shows the statement waiting for a lock that
-    // another session holds; false when it finished without waiting.
-    bool waits(db::Connection& observer) {
-        const std::string pid = std::to_string(PQbackendPID(c_.handle()));
-        for (auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until;) {
-            if (PQconsumeInput(c_.handle()) != 1) throw Error(PQerrorMessage(c_.handle()));
-            if (!PQisBusy(c_.handle())) return false;
-            if (observer.execute("SELECT cardinality(pg_blocking_pids($1::int)) > 0", {pid}).text(0, 0) == "t")
-                return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        throw Error("the statement neither finished nor waited for a lock");
-    }
-
-    // The statement's answer; its failure as DbError, as Connection::execute gives it.
-    db::Result finish() {
-        done_ = true;
-        db::PgResultPtr last;
-        while (db::PgResultPtr r{PQgetResult(c_.handle())}) last = std::move(r);
-        const auto status = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) db::ThrowStatementError(last.get(), c_.handle());
-        return db::Result(std::move(last));
-    }
-
-private:
-    db::Connection& c_;
-    bool done_ = false;
-};
 
 // The SQLSTATE that a statement failed with, empty when it succeeded.
 std::string stateOf(const std::function<void()>& f) {

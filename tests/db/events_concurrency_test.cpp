@@ -2,6 +2,7 @@
 // then decides on what the first has written.
 
 #include "cluster.h"
+#include "pending.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 using namespace robyv;
 
 namespace {
+
+using test::Pending;
 
 test::TestCluster& cluster() { return test::TestCluster::instance(); }
 
@@ -31,29 +34,6 @@ fs::path populationWithAddresses(const std::string& name) {
     )sql");
     return dict;
 }
-
-// A statement sent without waiting for its end, as the second desk.
-class Pending {
-public:
-    Pending(db::Connection& conn, const std::string& sql) : conn_(conn) {
-        EXPECT_EQ(PQsendQuery(conn_.handle(), sql.c_str()), 1) << PQerrorMessage(conn_.handle());
-    }
-    // The SQLSTATE it ended with, empty on success.
-    std::string finish() {
-        std::string state;
-        while (PGresult* r = PQgetResult(conn_.handle())) {
-            if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
-                const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-                state = s ? s : "?";
-            }
-            PQclear(r);
-        }
-        return state;
-    }
-
-private:
-    db::Connection& conn_;
-};
 
 // Waits until the backend of conn waits for a lock (another connection looks).
 bool waitsForLock(db::Connection& observer, db::Connection& conn) {
@@ -86,7 +66,7 @@ TEST(EventsConcurrency, SecondBirthOfOneNumberIsRefusedWithItsCode) {
     first.execute("COMMIT");
 
     // the duplicate is seen by the check, not by the key: the register's code
-    EXPECT_EQ(pending.finish(), "R2511");
+    EXPECT_EQ(pending.outcome().first, "R2511");
     EXPECT_EQ(observer.execute("SELECT count(*) FROM TP WHERE RC1 = '240301'").text(0, 0), "1");
 }
 
@@ -104,7 +84,7 @@ TEST(EventsConcurrency, AdoptionWaitsForADeathOfTheSamePerson) {
 
     // the adoption finds nothing left to archive: no second archive of the
     // residences the death took
-    EXPECT_EQ(pending.finish(), "");
+    EXPECT_EQ(pending.outcome().first, "");
     EXPECT_EQ(observer.execute("SELECT (SELECT count(*) FROM VyradUM) || ' ' || (SELECT count(*) FROM VyradPP)"
                                " || ' ' || (SELECT count(*) FROM VyradTP) || ' ' || (SELECT count(*) FROM Osoby)")
                   .text(0, 0),
