@@ -17,11 +17,21 @@
 //
 //   view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K]
 //              [--plan NAME]... [--sql-dir DIR] [--points K] [--no-full]
+//              [--keep DIR] [--apply FILE]... [--view NAME]... [--explain-points]
+//              [--query FILE]...
 //
 // Defaults: sizes 10000 100000, median of 3 runs, seed 1, 120 s per statement,
 // plans of the 4 worst views, 200 keys per view. A run slower than 20 s is not
 // repeated; a function gets as many calls (1000, 100 or 10) as fit in a few
 // seconds. --no-full leaves out the full reads and the functions.
+// --keep keeps the cluster in DIR, and a later run with the same DIR reads the
+// registers already generated there (same size and seed) instead of generating
+// them again. --apply runs an SQL script on each register before the timing
+// (changed view definitions, to compare them on the same register). --view
+// times the point reads of the named views only; --explain-points adds the
+// server's planning and execution times (medians of EXPLAIN ANALYZE over 20
+// keys) and prints the plan of the first key. --query runs the statements of
+// a file on each register after the point reads and prints their rows.
 
 #include "bench_common.h"
 #include "cluster.h"
@@ -58,6 +68,11 @@ struct Options {
     fs::path sqlDir = ROBYV_BENCH_DIR;
     int pointKeys = 200;
     bool full = true;
+    std::string keep;
+    std::vector<fs::path> apply;
+    std::set<std::string> views;  // lower case; empty: all
+    bool explainPoints = false;
+    std::vector<fs::path> queries;
 };
 
 // One thing timed: a view read one way, or calls of a function.
@@ -186,6 +201,20 @@ const std::vector<PointProbe> kPointViews = {
     {"v_VPreukaz", kPerson, "VPreukaz"},
 };
 
+// The mark of a register whose generation finished, in its folder.
+constexpr const char* kGeneratedMark = "generated";
+
+// The folder of a register generated earlier in a kept cluster.
+std::optional<fs::path> Generated(robyv::test::TestCluster& cluster, const std::string& tag) {
+    const fs::path cases = cluster.directory() / "cases";
+    if (!fs::exists(cases)) return std::nullopt;
+    for (const auto& e : fs::directory_iterator(cases)) {
+        const std::string name = e.path().filename().string();
+        if (name.ends_with("-" + tag) && fs::exists(e.path() / kGeneratedMark)) return e.path();
+    }
+    return std::nullopt;
+}
+
 // What a session reads first, each in a new session.
 // v_RO_Osoby reads no code list: the difference is the link's connection.
 const std::vector<std::string> kFirstReads = {"v_RO_Osoby", "v_TP", "v_TlacTP", "v_Adresy", "v_Karta_Budovy"};
@@ -227,7 +256,62 @@ struct PointMeasure {
     int keys = 0;
     double rowsPerRead = 0;
     std::string note;
+    std::optional<double> planMs, execMs;  // medians of the server's own figures (--explain-points)
 };
+
+constexpr int kExplainedKeys = 20;
+
+// The server's planning and execution times of the read, medians over the
+// first keys, and the first key's plan printed: where the time of a read goes.
+void ExplainPoint(Connection& db, const PointProbe& p, const std::vector<robyv::db::Params>& keys, PointMeasure& m) {
+    std::vector<double> plan, exec;
+    const auto figure = [](std::string_view line, std::string_view label) -> std::optional<double> {
+        const auto at = line.find(label);
+        if (at == std::string_view::npos) return std::nullopt;
+        return std::stod(std::string(line.substr(at + label.size())));
+    };
+    try {
+        for (std::size_t k = 0; k < keys.size() && k < kExplainedKeys; ++k) {
+            const robyv::db::Result r = db.execute("EXPLAIN (ANALYZE, BUFFERS) " + PointSql(p), keys[k]);
+            for (int i = 0; i < r.rows(); ++i) {
+                if (k == 0) std::cout << "      " << r.text(i, 0) << "\n";
+                if (const auto v = figure(r.text(i, 0), "Planning Time: ")) plan.push_back(*v);
+                if (const auto v = figure(r.text(i, 0), "Execution Time: ")) exec.push_back(*v);
+            }
+        }
+    } catch (const robyv::DbError& e) {
+        std::cout << "      plan failed: " << e.what() << "\n";
+    }
+    if (!plan.empty()) m.planMs = Percentile(plan, 0.5);
+    if (!exec.empty()) m.execMs = Percentile(exec, 0.5);
+    std::cout << std::flush;
+}
+
+// The statements of a file, each ended by a semicolon at the end of a line,
+// run one by one with their rows printed (plans of variants of a view).
+void RunQueries(Connection& db, const std::string& text) {
+    std::istringstream in(text);
+    std::string statement;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("--") && statement.empty()) continue;
+        statement += line + "\n";
+        if (!line.empty() && line.back() == ';') {
+            std::cout << "   > " << statement.substr(0, statement.find('\n')) << "\n";
+            try {
+                const robyv::db::Result r = db.execute(statement);
+                for (int i = 0; i < r.rows(); ++i) {
+                    std::string row;
+                    for (int c = 0; c < r.columns(); ++c) row += (c ? " | " : "") + std::string(r.text(i, c));
+                    std::cout << "     " << row << "\n";
+                }
+            } catch (const robyv::DbError& e) {
+                std::cout << "     failed: " << e.what() << "\n";
+            }
+            statement.clear();
+        }
+    }
+    std::cout << std::flush;
+}
 
 PointMeasure RunPoint(Connection& db, const PointProbe& p, const std::vector<robyv::db::Params>& keys) {
     PointMeasure m;
@@ -348,7 +432,8 @@ Options Parse(int argc, char** argv) {
     Options o;
     robyv::bench::CommandLine line(argc, argv,
                                    "usage: view_bench [N ...] [--runs R] [--seed S] [--timeout SEC] [--explain K] "
-                                   "[--plan NAME]... [--sql-dir DIR] [--points K] [--no-full]");
+                                   "[--plan NAME]... [--sql-dir DIR] [--points K] [--no-full] [--keep DIR] "
+                                   "[--apply FILE]... [--view NAME]... [--explain-points] [--query FILE]...");
     o.sizes = line.scan(
         [&](const std::string& a) {
             if (a == "--runs") o.runs = line.atLeast(1);
@@ -359,6 +444,11 @@ Options Parse(int argc, char** argv) {
             else if (a == "--sql-dir") o.sqlDir = line.value();
             else if (a == "--points") o.pointKeys = line.atLeast(1);
             else if (a == "--no-full") o.full = false;
+            else if (a == "--keep") o.keep = fs::absolute(line.value()).string();
+            else if (a == "--apply") o.apply.push_back(line.value());
+            else if (a == "--view") o.views.insert(Lower(line.value()));
+            else if (a == "--explain-points") o.explainPoints = true;
+            else if (a == "--query") o.queries.push_back(line.value());
             else return false;
             return true;
         },
@@ -373,6 +463,7 @@ int main(int argc, char** argv) {
     try {
         const std::string codeLists = ReadFile(o.sqlDir / "codelists.sql");
         const std::string generate = ReadFile(o.sqlDir / "generate.sql");
+        if (!o.keep.empty()) setenv("ROBYV_TEST_CLUSTER_DIR", o.keep.c_str(), 1);
         auto& cluster = robyv::test::TestCluster::instance();
         const std::vector<Probe> probes = Probes();
         std::vector<SizeResult> results;
@@ -382,23 +473,35 @@ int main(int argc, char** argv) {
             SizeResult res;
             res.persons = n;
             std::cout << "== " << n << " persons" << std::endl;
-            const fs::path folder = cluster.freshFolder("bench-" + std::to_string(n));
-            const fs::path population = cluster.populationCopy(folder);
-
-            Connection lists = cluster.admin(folder / "StatCis.add");
-            auto t0 = Clock::now();
-            lists.runScript(codeLists, {{"bench.seed", std::to_string(o.seed)}});
-            res.codeListMs = ElapsedMs(t0);
-            lists.close();
+            const std::string tag = "bench-" + std::to_string(n) + "-seed-" + std::to_string(o.seed);
+            const std::optional<fs::path> generated = o.keep.empty() ? std::nullopt : Generated(cluster, tag);
+            const fs::path folder = generated ? *generated : cluster.freshFolder(tag);
+            const fs::path population = generated ? folder / "RObyv" / "RObyv.add" : cluster.populationCopy(folder);
+            if (!generated) {
+                Connection lists = cluster.admin(folder / "StatCis.add");
+                auto t0 = Clock::now();
+                lists.runScript(codeLists, {{"bench.seed", std::to_string(o.seed)}});
+                res.codeListMs = ElapsedMs(t0);
+                lists.close();
+            }
 
             Connection db = cluster.admin(population);
-            t0 = Clock::now();
-            db.runScript(generate, {{"bench.persons", std::to_string(n)}, {"bench.seed", std::to_string(o.seed)}});
-            res.generateMs = ElapsedMs(t0);
-            // what autovacuum would do soon after; not while the views are timed
-            t0 = Clock::now();
-            db.execute("VACUUM (ANALYZE)");
-            res.vacuumMs = ElapsedMs(t0);
+            if (generated) {
+                std::cout << "   generated before, in " << folder.string() << std::endl;
+            } else {
+                auto t0 = Clock::now();
+                db.runScript(generate, {{"bench.persons", std::to_string(n)}, {"bench.seed", std::to_string(o.seed)}});
+                res.generateMs = ElapsedMs(t0);
+                // what autovacuum would do soon after; not while the views are timed
+                t0 = Clock::now();
+                db.execute("VACUUM (ANALYZE)");
+                res.vacuumMs = ElapsedMs(t0);
+                std::ofstream(folder / kGeneratedMark) << "generated\n";
+            }
+            for (const auto& script : o.apply) {
+                std::cout << "   applying " << script.string() << std::endl;
+                db.runScript(ReadFile(script), {});
+            }
 
             const robyv::db::Result c = db.execute(
                 "SELECT format('Osoby %s, TP %s, PP %s, ZP %s, cTP %s, Adresy %s, Ulice %s, VyradUM %s, "
@@ -435,13 +538,22 @@ int main(int argc, char** argv) {
             }
             for (const auto& p : kPointViews) {
                 if (!objects.contains(Lower(p.view))) continue;
-                const PointMeasure m = RunPoint(db, p, PointKeys(db, p, o.pointKeys));
+                if (!o.views.empty() && !o.views.contains(Lower(p.view))) continue;
+                const std::vector<robyv::db::Params> keys = PointKeys(db, p, o.pointKeys);
+                PointMeasure m = RunPoint(db, p, keys);
+                if (o.explainPoints) ExplainPoint(db, p, keys, m);
                 std::cout << "   point " << p.view << ": median " << Fmt(m.median, 2) << " ms, p95 "
-                          << Fmt(m.p95, 2) << " ms (" << m.keys << " keys) " << m.note << std::endl;
+                          << Fmt(m.p95, 2) << " ms (" << m.keys << " keys)";
+                if (m.planMs && m.execMs)
+                    std::cout << ", server: planning " << Fmt(*m.planMs, 2) << " ms, execution " << Fmt(*m.execMs, 2)
+                              << " ms";
+                std::cout << " " << m.note << std::endl;
                 res.points[p.view] = m;
             }
+            for (const auto& file : o.queries) RunQueries(db, ReadFile(file));
             const std::string database = db.database();
             for (const auto& view : kFirstReads) {
+                if (!o.views.empty()) break;
                 const auto it = std::find_if(kPointViews.begin(), kPointViews.end(),
                                              [&](const PointProbe& p) { return p.view == view; });
                 const std::vector<robyv::db::Params> keys = PointKeys(db, *it, kFirstReadSessions);
@@ -456,7 +568,7 @@ int main(int argc, char** argv) {
             // What the link adds to a first read at least: a new session of the
             // code-list database, opened as the link opens it (as Public).
             const std::string codeListDatabase = robyv::db::DictionaryFile::read(folder / "StatCis.add").database;
-            for (int i = 0; i < kFirstReadSessions; ++i) {
+            for (int i = 0; o.views.empty() && i < kFirstReadSessions; ++i) {
                 const auto start = Clock::now();
                 Connection link = Connection::openDatabase(cluster.local(), codeListDatabase, "Public",
                                                            cluster.secrets().publicPassword);
@@ -511,7 +623,8 @@ int main(int argc, char** argv) {
         std::cout << "Views: rows and ms of the statement. Functions: calls per run and ms per call.\n"
                      "* fewer runs: the first took over 20 s\n";
 
-        std::cout << "\nPoint reads, ms per read by key, planning included (median / p95):\n"
+        std::cout << "\nPoint reads, ms per read by key, planning included (median / p95)"
+                  << (o.explainPoints ? "; server: planning + execution, medians of EXPLAIN ANALYZE" : "") << ":\n"
                   << std::string(24, ' ');
         for (const auto& r : results) std::printf(" %21s", ("@" + std::to_string(r.persons)).c_str());
         std::printf("  %s\n", "rows/read");
@@ -525,8 +638,10 @@ int main(int argc, char** argv) {
                 else
                     std::printf(" %10s %10s", Fmt(it->second.median, 2).c_str(), Fmt(it->second.p95, 2).c_str());
             }
-            std::printf("  %.2f%s\n", lastRes.points.at(p.view).rowsPerRead,
-                        lastRes.points.at(p.view).p95 > 5 ? "  <- over 5 ms" : "");
+            const PointMeasure& m = lastRes.points.at(p.view);
+            std::printf("  %.2f", m.rowsPerRead);
+            if (m.planMs && m.execMs) std::printf("  server %.2f + %.2f", *m.planMs, *m.execMs);
+            std::printf("%s\n", m.p95 > 5 ? "  <- over 5 ms" : "");
         }
         std::cout << "\nA session's first read, ms (median / max of " << kFirstReadSessions << " new sessions):\n";
         std::vector<std::string> firstRows = kFirstReads;

@@ -188,35 +188,44 @@ SELECT o.Okrsok, o.NazVolM,
 -- order (as Vchody lists them); computed here for all buildings at once rather
 -- than by three lookups per building. The part's name comes from CastiObc
 -- itself: the rows of v_Casti_Obce are its rows.
+-- The municipality with its district and region and the first address's
+-- cadastral area are one remote query, looked up by their keys once the first
+-- address is chosen (as in v_Adresy): a card asks the link once, not once for
+-- the municipality and once more for each address of the building, and a
+-- list asks once per distinct pair of keys (Memoize).
 CREATE VIEW v_Karta_Budovy AS
-SELECT ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj,
-       ob.NazPlS AS Obec,
+SELECT l.IdOkres, l.Okres, l.IdKraj, l.Kraj,
+       l.NazPlS AS Obec,
        c.NazCObce,
        b.IdObce, b.IdCObce, b.CisDomu,
        coalesce(fa.NazUlica, '') AS NazUlica,
        coalesce(ve.Vchody, '') AS CisOrien,
        b.DrStavby, b.VlastnikR1, b.VlastnikR2, b.VlastnikR3, b.D_Ozn,
-       coalesce(fa.KUNazov, '') AS KUNazov,
+       coalesce(l.KUNazov, '') AS KUNazov,
        b.Parcely, b.C_Rozhod, b.D_Rozhod, b.V_Rozhod, b.Zm_CisDomu, b.CisDomuPrev,
        b.C_Kolaud, b.D_Kolaud, b.V_Kolaud, b.Pozn
   FROM Budovy b
   LEFT JOIN CastiObc c ON c.IdCObce = b.IdCObce
-  LEFT JOIN LATERAL (SELECT o.NazPlS, o.IdOkres, ok.NazSkS AS Okres,
-                            o.IdKraj, kr.NazSkS AS Kraj
-                       FROM LinkToStatCis.Obce o
-                       LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = o.IdOkres
-                       LEFT JOIN LinkToStatCis.Kraje kr ON kr.IdKraj = o.IdKraj
-                      WHERE o.IdObce = b.IdObce LIMIT 1) ob ON true
-  -- the area looked up by the address's own key, whose statistics let the
-  -- lookups of a whole list be cached
   LEFT JOIN (SELECT DISTINCT ON (a.IdCObce, a.CisDomu)
-                    a.IdCObce, a.CisDomu, coalesce(u.NazUlica, '') AS NazUlica, ku.NazSkS AS KUNazov
+                    a.IdCObce, a.CisDomu, coalesce(u.NazUlica, '') AS NazUlica, a.IdAdresa
                FROM Adresy a
                LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
-               LEFT JOIN LATERAL (SELECT k.NazSkS FROM LinkToStatCis.KatUz k
-                                   WHERE k.IdKU = a.IdKU LIMIT 1) ku ON true
               ORDER BY a.IdCObce, a.CisDomu, a.CisOrien, a.CisOrienZn, a.IdAdresa) fa
          ON fa.IdCObce = b.IdCObce AND fa.CisDomu = b.CisDomu
+  -- the first address's area by the address's own column, whose statistics
+  -- let the lookups of a whole list be cached
+  LEFT JOIN Adresy fk ON fk.IdAdresa = fa.IdAdresa
+  -- each part is one row or none (the code lists are unique on these keys);
+  -- the full join on true puts what was found into one row
+  LEFT JOIN LATERAL (
+      SELECT ob.NazPlS, ob.IdOkres, ob.Okres, ob.IdKraj, ob.Kraj, ku.KUNazov
+        FROM (SELECT o.NazPlS, o.IdOkres, ok.NazSkS AS Okres, o.IdKraj, kr.NazSkS AS Kraj
+                FROM LinkToStatCis.Obce o
+                LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = o.IdOkres
+                LEFT JOIN LinkToStatCis.Kraje kr ON kr.IdKraj = o.IdKraj
+               WHERE o.IdObce = b.IdObce) ob
+        FULL JOIN (SELECT k.NazSkS AS KUNazov FROM LinkToStatCis.KatUz k WHERE k.IdKU = fk.IdKU) ku ON true
+       LIMIT 1) l ON true
   LEFT JOIN (SELECT a.IdCObce, a.CisDomu,
                     string_agg(a.CisOrien::text || coalesce(btrim(a.CisOrienZn), ''), ', '
                                ORDER BY a.CisOrien::text, coalesce(btrim(a.CisOrienZn), '')) AS Vchody

@@ -52,6 +52,14 @@ public:
     void messageBox(BoxKind, const std::string&, const std::string&) override {}
 };
 
+// The port that a kept cluster's settings name.
+int PortOf(const fs::path& adsIni) {
+    std::ifstream in(adsIni);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("Port=")) return std::stoi(line.substr(5));
+    throw std::runtime_error("no port in " + adsIni.string());
+}
+
 }  // namespace
 
 Secrets OfflineSecrets() { return {"offline-admin", "offline-public", "offline-initial"}; }
@@ -62,9 +70,33 @@ TestCluster& TestCluster::instance() {
 }
 
 TestCluster::TestCluster() {
-    char tmpl[] = "/tmp/robyv-test-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-    dir_ = tmpl;
+    // A cluster named by ROBYV_TEST_CLUSTER_DIR stays after the program and is
+    // started again by the next one, with its databases (a benchmark's large
+    // register is generated once).
+    const char* kept = std::getenv("ROBYV_TEST_CLUSTER_DIR");
+    const fs::path ini = (kept && *kept ? fs::path(kept) : fs::path()) / "ini";
+    if (kept && *kept && fs::exists(ini / "ads.ini")) {
+        dir_ = kept;
+        kept_ = true;
+        port_ = PortOf(ini / "ads.ini");
+        std::ifstream names(dir_ / "templates");
+        std::getline(names, codeListTemplate_);
+        std::getline(names, populationTemplate_);
+        if (fs::exists(dir_ / "cases"))
+            for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_ / "cases")) ++folders_;
+        setEnvironment();
+        startServer();
+        return;
+    }
+    if (kept && *kept) {
+        dir_ = kept;
+        kept_ = true;
+        fs::create_directories(dir_);
+    } else {
+        char tmpl[] = "/tmp/robyv-test-XXXXXX";
+        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+        dir_ = tmpl;
+    }
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     port_ = FreeLoopbackPort();
     const fs::path server = dir_ / "server";
@@ -80,17 +112,25 @@ TestCluster::TestCluster() {
     giveToServer(key);
 
     // The code under test finds the servers through the same settings as in use.
+    fs::create_directories(dir_ / "ini");
+    std::ofstream(dir_ / "ini" / "ads.ini") << "[Server]\nHost=127.0.0.1\nPort=" << port_ << "\nSSLMode=require\n";
+    setEnvironment();
+    startServer();
+}
+
+void TestCluster::setEnvironment() {
     const fs::path ini = dir_ / "ini";
-    fs::create_directories(ini);
-    std::ofstream(ini / "ads.ini") << "[Server]\nHost=127.0.0.1\nPort=" << port_ << "\nSSLMode=require\n";
     setenv("adsini_path", ini.c_str(), 1);
-    setenv("ROBYV_SERVER_DIR", server.c_str(), 1);
+    setenv("ROBYV_SERVER_DIR", (dir_ / "server").c_str(), 1);
     // The tests' own secrets, made at first use as the programs make theirs;
     // every program the tests start finds the same file.
     setenv("ROBYV_SECRETS", (dir_ / "secrets.ini").c_str(), 1);
     secrets_ = Secrets::load();
+}
 
-    const db::LocalServer srv(server, {{"fsync = off", "synchronous_commit = off", "full_page_writes = off",
+void TestCluster::startServer() const {
+    const fs::path crt = dir_ / "server.crt", key = dir_ / "server.key";
+    const db::LocalServer srv(dir_ / "server", {{"fsync = off", "synchronous_commit = off", "full_page_writes = off",
                                         "listen_addresses = '127.0.0.1'", "ssl = on",
                                         "ssl_cert_file = '" + crt.string() + "'",
                                         "ssl_key_file = '" + key.string() + "'"},
@@ -104,7 +144,7 @@ TestCluster::~TestCluster() {
     } catch (...) {
     }
     std::error_code ec;
-    if (!std::getenv("ROBYV_KEEP_TEST_CLUSTER")) fs::remove_all(dir_, ec);
+    if (!kept_ && !std::getenv("ROBYV_KEEP_TEST_CLUSTER")) fs::remove_all(dir_, ec);
 }
 
 db::Server TestCluster::local() const {
@@ -137,6 +177,7 @@ void TestCluster::makeTemplates() {
     };
     codeListTemplate_ = make(creation::CodeListCreator(), folder / "StatCis.add");
     populationTemplate_ = make(creation::PopulationCreator(), folder / "RObyv" / "RObyv.add");
+    if (kept_) std::ofstream(dir_ / "templates") << codeListTemplate_ << "\n" << populationTemplate_ << "\n";
 }
 
 fs::path TestCluster::cloneDictionary(const std::string& templateDatabase, const fs::path& path) {

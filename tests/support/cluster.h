@@ -18,6 +18,8 @@ int FreeLoopbackPort();
 // Secrets of a test that reaches no server.
 Secrets OfflineSecrets();
 
+// ROBYV_TEST_CLUSTER_DIR names a directory to keep the cluster in: it stays
+// after the program, and the next program starts it again with its databases.
 class TestCluster {
 public:
     static TestCluster& instance();
@@ -46,6 +48,8 @@ public:
 
 private:
     TestCluster();
+    void setEnvironment();
+    void startServer() const;
     void makeTemplates();
     std::filesystem::path cloneDictionary(const std::string& templateDatabase, const std::filesystem::path& path);
 
@@ -55,6 +59,7 @@ private:
     std::string populationTemplate_;
     std::string codeListTemplate_;
     int folders_ = 0;
+    bool kept_ = false;
 };
 
 }  // namespace robyv::test
