@@ -135,6 +135,7 @@ $$;
 -- up to 94 columns): the column lists and keys are written into the function
 -- from the catalog here, when the database is created. A change of a removal
 -- table's columns or key must create the function again.
+-- @begin ra_vyrad_zapis
 DO $gen$
 DECLARE
     t record;
@@ -184,7 +185,7 @@ BEGIN
         END IF;', t.tab, t.stlpce, t.podm) ELSE '' END);
     END LOOP;
     EXECUTE format($f$
-CREATE FUNCTION system.ra_vyrad_zapis(p_row anyelement, p_RC1 char(6), p_RC2 char(4), p_Datum date DEFAULT NULL)
+CREATE OR REPLACE FUNCTION system.ra_vyrad_zapis(p_row anyelement, p_RC1 char(6), p_RC2 char(4), p_Datum date DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
@@ -197,6 +198,7 @@ BEGIN
 END $$
 $f$, vetvy);
 END $gen$;
+-- @end ra_vyrad_zapis
 
 ------------------------------------------------------------------------------
 -- Upserts: one removal row from its columns, merged on the _Orig key (each
@@ -626,9 +628,10 @@ EXCEPTION WHEN string_data_right_truncation THEN
 END $$;
 -- @end sp_TP_VyradTP
 
+-- @begin ra_vyrad_builders
 -- A deceased person with the permanent residence held at death (the person's
 -- DatUmr must be set by then: VyradUM requires it).
-CREATE FUNCTION sp_TP_VyradUM(p_RC1 char(6), p_RC2 char(4))
+CREATE OR REPLACE FUNCTION sp_TP_VyradUM(p_RC1 char(6), p_RC2 char(4))
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
@@ -654,7 +657,7 @@ END $$;
 -- out (its planned end before today) and p_AjNepl is False: then on its
 -- planned end. The residence and its address as GetObcanPP shows them (not
 -- silent: 2502, after a missing person's 2501).
-CREATE FUNCTION sp_PP_VyradPP(p_RC1 char(6), p_RC2 char(4), p_Datum date, p_AjNepl boolean,
+CREATE OR REPLACE FUNCTION sp_PP_VyradPP(p_RC1 char(6), p_RC2 char(4), p_Datum date, p_AjNepl boolean,
                               p_StrataObc boolean, p_Adopcia boolean)
 RETURNS void
 LANGUAGE plpgsql
@@ -690,7 +693,7 @@ END $$;
 -- silent: 2502 without the permanent residence, 2503 without the stay). A
 -- residence without an address shows the municipality of the office's
 -- address; the district is that of the residence's address id either way.
-CREATE FUNCTION sp_ZP_VyradZP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date,
+CREATE OR REPLACE FUNCTION sp_ZP_VyradZP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date,
                               p_StrataObc boolean, p_Adopcia boolean)
 RETURNS void
 LANGUAGE plpgsql
@@ -728,6 +731,7 @@ BEGIN
       INTO r;
     PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, r.ZP_PobytOd);
 END $$;
+-- @end ra_vyrad_builders
 
 ------------------------------------------------------------------------------
 -- Direct removals: the client passes the person, the live residence is read,
