@@ -125,79 +125,80 @@ LANGUAGE sql IMMUTABLE AS $$
                p_KodZastupca, p_Zastupca)::system.ra_vyrad_osoba
 $$;
 
--- The block of a person as the register holds it now (GetObcan, not silent:
--- a missing person fails with 2501), with the representative resolved and,
--- after a loss of citizenship, ObcanSR False. Also the person's DatZmeny,
--- which the archive keeps.
-CREATE FUNCTION system.ra_vyrad_obcan(p_RC1 char(6), p_RC2 char(4), p_StrataObc boolean,
-                               OUT osoba system.ra_vyrad_osoba, OUT DatZmeny date)
-LANGUAGE plpgsql STABLE
-SET search_path = pg_catalog, public AS $$
-DECLARE
-    g_row record;
-BEGIN
-    SELECT ROW(p_RC1, p_RC2, g.TitulPred, g.TitulZa, g.Priezv, g.Meno, g.Rodeny,
-               g.DatNar, g.ZahrNar, g.StatNar, g.OkresNar, g.MiestoNar, g.Narodnost,
-               g.Pohlavie, g.RodStav, g.DatUmr, g.MiestoUmr, g.Svojpravny, g.Trest,
-               CASE WHEN p_StrataObc THEN false ELSE g.ObcanSR END, g.COP, g.VydalOP,
-               g.ManzRC1, g.ManzRC2, g.ManzPriezv, g.ManzMeno, g.ManzRodeny,
-               g.ManzTitulPred, g.ManzTitulZa, g.DatZmRodStav,
-               g.OtecRC1, g.OtecRC2, g.OtecPriezv, g.OtecMeno, g.OtecRodeny,
-               g.OtecTitulPred, g.OtecTitulZa,
-               g.MatkaRC1, g.MatkaRC2, g.MatkaPriezv, g.MatkaMeno, g.MatkaRodena,
-               g.MatkaTitulPred, g.MatkaTitulZa,
-               g.KodZastupca, g.Zastupca)::system.ra_vyrad_osoba AS osoba,
-           g.DatZmeny AS zmena
-      INTO g_row
-      FROM GetObcan(p_RC1, p_RC2, false) g;
-    osoba := g_row.osoba;
-    DatZmeny := g_row.zmena;
-END $$;
-
 -- Merges one finished removal row into its table (the table whose row type
 -- p_row has): the row kept under the key (p_RC1, p_RC2[, p_Datum]) takes every
 -- column of p_row, key included, so a key can be corrected; without one, p_row
 -- is inserted, and should its own key exist by then, that row is overwritten.
--- A null key part matches a null column. Column and key names come from the
--- catalog, the values only as parameters. The table is found from the row
--- type by key (pg_type.typrelid): pg_class has no index on its row type.
-CREATE FUNCTION system.ra_vyrad_zapis(p_row anyelement, p_RC1 char(6), p_RC2 char(4), p_Datum date DEFAULT NULL)
+-- A null key part matches a null column. The values go only as parameters.
+-- Each table has its own static statements, so that a session plans them
+-- once (a statement built per call is planned per call, and a removal row has
+-- up to 94 columns): the column lists and keys are written into the function
+-- from the catalog here, when the database is created. A change of a removal
+-- table's columns or key must create the function again.
+-- @begin ra_vyrad_zapis
+DO $gen$
+DECLARE
+    t record;
+    vetvy text := '';
+BEGIN
+    FOR t IN
+        SELECT c.oid::regclass AS tab, k.conname,
+               (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum)
+                  FROM pg_attribute a
+                 WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped) AS stlpce,
+               kl.rovne, kl.dane, kl.podm
+          FROM pg_class c
+          JOIN pg_constraint k ON k.conrelid = c.oid AND k.contype IN ('p', 'u')
+          -- the key by its parts; a column that may be null matches a null
+          -- part too, in a statement of its own, so that the usual one (every
+          -- part given) finds the row through the key's index
+          CROSS JOIN LATERAL (
+              SELECT string_agg(format('v.%I = %s', a.attname, p.nazov), ' AND ' ORDER BY u.i) AS rovne,
+                     string_agg(format('%s IS NOT NULL', p.nazov), ' AND ' ORDER BY u.i)
+                         FILTER (WHERE NOT a.attnotnull) AS dane,
+                     string_agg(CASE WHEN a.attnotnull THEN format('v.%I = %s', a.attname, p.nazov)
+                                     ELSE format('(v.%1$I = %2$s OR (%2$s IS NULL AND v.%1$I IS NULL))',
+                                                 a.attname, p.nazov) END,
+                                ' AND ' ORDER BY u.i) AS podm
+                FROM unnest(k.conkey) WITH ORDINALITY AS u(attnum, i)
+                JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = u.attnum
+                JOIN (VALUES (1, 'p_RC1'), (2, 'p_RC2'), (3, 'p_Datum')) p(i, nazov) ON p.i = u.i) kl
+         WHERE c.relnamespace = 'public'::regnamespace
+           AND c.relname IN ('vyradum', 'vyradtp', 'vyradpp', 'vyradzp')
+         ORDER BY c.relname
+    LOOP
+        vetvy := vetvy || format($v$
+    %1$sIF pg_typeof(p_row) = %2$L::regtype THEN%7$s
+        UPDATE %3$s v SET (%4$s) = ROW((p_row).*)
+         WHERE %5$s;%8$s
+        IF NOT FOUND THEN
+            INSERT INTO %3$s SELECT (p_row).*
+            ON CONFLICT ON CONSTRAINT %6$I DO UPDATE SET (%4$s) = ROW(EXCLUDED.*);
+        END IF;$v$,
+            CASE WHEN vetvy = '' THEN '' ELSE 'ELS' END, t.tab::text, t.tab::text, t.stlpce, t.rovne, t.conname,
+            CASE WHEN t.dane IS NOT NULL THEN format('
+        IF %s THEN', t.dane) ELSE '' END,
+            CASE WHEN t.dane IS NOT NULL THEN format('
+        ELSE
+        UPDATE %s v SET (%s) = ROW((p_row).*)
+         WHERE %s;
+        END IF;', t.tab, t.stlpce, t.podm) ELSE '' END);
+    END LOOP;
+    EXECUTE format($f$
+CREATE OR REPLACE FUNCTION system.ra_vyrad_zapis(p_row anyelement, p_RC1 char(6), p_RC2 char(4), p_Datum date DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
-DECLARE
-    tab     regclass;
-    kluc    name;
-    stlpce  text;
-    podm    text;
-    n       bigint;
 BEGIN
-    SELECT c.oid, k.conname,
-           (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum)
-              FROM pg_attribute a
-             WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped),
-           (SELECT string_agg(CASE WHEN (ARRAY[p_RC1::text, p_RC2::text, p_Datum::text])[i::integer] IS NULL
-                                   THEN format('%I IS NULL', a.attname)
-                                   ELSE format('%I = $%s', a.attname, i + 1) END,
-                              ' AND ' ORDER BY i)
-              FROM unnest(k.conkey) WITH ORDINALITY AS u(attnum, i)
-              JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = u.attnum)
-      INTO tab, kluc, stlpce, podm
-      FROM pg_type ty
-      JOIN pg_class c ON c.oid = ty.typrelid
-      JOIN pg_constraint k ON k.conrelid = c.oid AND k.contype IN ('p', 'u')
-     WHERE ty.oid = pg_typeof(p_row)::oid;
-
-    PERFORM system.ra_zamok_rc((p_row).RC1, (p_row).RC2);
-    EXECUTE format('UPDATE %s SET (%s) = ROW(($1).*) WHERE %s', tab, stlpce, podm)
-      USING p_row, p_RC1, p_RC2, p_Datum;
-    GET DIAGNOSTICS n = ROW_COUNT;
-    IF n = 0 THEN
-        EXECUTE format('INSERT INTO %s SELECT ($1).* ON CONFLICT ON CONSTRAINT %I DO UPDATE SET (%s) = ROW(EXCLUDED.*)',
-                       tab, kluc, stlpce)
-          USING p_row;
+    PERFORM system.ra_zamok_rc((p_row).RC1, (p_row).RC2);%s
+    ELSE
+        RAISE EXCEPTION USING ERRCODE = '42804',
+            MESSAGE = format('Riadok typu %%s nepatrí do žiadnej tabuľky vyradených', pg_typeof(p_row));
     END IF;
-END $$;
+END $$
+$f$, vetvy);
+END $gen$;
+-- @end ra_vyrad_zapis
 
 ------------------------------------------------------------------------------
 -- Upserts: one removal row from its columns, merged on the _Orig key (each
@@ -451,36 +452,144 @@ END $$;
 -- now. They never delete the live row; the calling event does. They report
 -- nothing of their own: a missing person or residence fails in the lookups
 -- (2501, 2502, 2503).
+-- Each builder reads what the lookups GetObcan and GetObcanTP (PP, ZP) show,
+-- but the names from the code lists (the residence's municipality and
+-- district, the representative's municipality) in one query through the
+-- link: every query there costs several round trips to the code-list server,
+-- whether it fetches one row or three, and the lookups make one each.
 ------------------------------------------------------------------------------
 
--- A deceased person with the permanent residence held at death (the person's
--- DatUmr must be set by then: VyradUM requires it).
-CREATE FUNCTION sp_TP_VyradUM(p_RC1 char(6), p_RC2 char(4))
-RETURNS void
-LANGUAGE plpgsql
+-- @begin sp_TP_VyradTP
+-- An address of the register as v_Adresy shows it, without what comes from
+-- the code lists (the municipality's code instead); no row for an unknown id.
+-- PL/pgSQL, so that a session plans the query once.
+CREATE OR REPLACE FUNCTION system.ra_adresa(p_IdAdresa integer)
+RETURNS TABLE (IdObce char(6), NazCObce char(40), NazUlica char(30), CisDomu integer,
+               CisOrien integer, CisOrienZn char(1), PSC char(6), PCD char(10))
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
+BEGIN
+    RETURN QUERY
+    SELECT a.IdObce, coalesce(c.NazCObce, '')::char(40), coalesce(u.NazUlica, '')::char(30), a.CisDomu,
+           a.CisOrien, a.CisOrienZn, a.PSC, a.PCD
+      FROM Adresy a
+      LEFT JOIN Ulice u ON u.IdUlica = a.IdUlice
+      LEFT JOIN CastiObc c ON c.IdCObce = a.IdCObce
+     WHERE a.IdAdresa = p_IdAdresa;
+END $$;
+
+-- The block of a person as the register holds it now (GetObcan, not silent:
+-- a missing person fails with 2501), with the representative resolved as
+-- udf_Zastupca writes it and, after a loss of citizenship, ObcanSR False.
+-- Also the person's DatZmeny, which the archive keeps, and the names of up to
+-- two municipalities the caller's residence needs, by code: name, district
+-- and whether the code list holds the code as valid (as v_StatCis_Obce lists
+-- them). These come with the representative's municipality in one query
+-- through the link, none when no code is asked for.
+CREATE OR REPLACE FUNCTION system.ra_vyrad_obcan(p_RC1 char(6), p_RC2 char(4), p_StrataObc boolean,
+                                                 p_IdObce1 char(6), p_IdObce2 char(6),
+                                                 OUT osoba system.ra_vyrad_osoba, OUT DatZmeny date,
+                                                 OUT Obec1 char(50), OUT Okres1 char(24), OUT Platna1 boolean,
+                                                 OUT Obec2 char(50), OUT Okres2 char(24))
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public AS $$
 DECLARE
-    p record;
-    r VyradUM;
+    o Osoby;
+    z system.zastupca;
+    z_obec char(50);
 BEGIN
-    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, false);
-    SELECT (p.osoba).*,
-           t.TP_DatPrihl, t.TP_Bez, t.TP_Obec, t.TP_NazCObce, t.TP_NazUlica, t.TP_CisDomu,
-           t.TP_CisOrien, t.TP_CisOrienZn, t.TP_CisByt, t.TP_PSC, t.TP_PCD, t.TP_Okres,
-           t.PrveTP, t.PrveTPIdx,
-           t.PrTP_Obec, t.PrTP_Cast, t.PrTP_Ulica, t.PrTP_CisDomu, t.PrTP_CisOrien, t.PrTP_CisByt,
-           t.PrTP_Okres, t.PrTP_Stat, t.PrTP_PSC, t.PrTP_Zahr,
-           p.DatZmeny, t.TP_Pozn, t.Vzdel, t.Dovod, t.PorCis,
-           false, t.Suhlas, t.ZaznamO, t.PoznI, t.NevoliEP
-      INTO r
-      FROM GetObcanTP(p_RC1, p_RC2, false) t;
-    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2);
+    SELECT * INTO o FROM Osoby x WHERE x.RC1 = p_RC1 AND x.RC2 = p_RC2;
+    IF NOT FOUND THEN
+        PERFORM FROM GetObcan(p_RC1, p_RC2, false);
+    END IF;
+    -- a parent named by code represents with name and address
+    IF o.KodZastupca IN (1, 2) THEN
+        SELECT * INTO z FROM system.zastupca x
+         WHERE x.RC1 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC1 ELSE o.MatkaRC1 END
+           AND x.RC2 = CASE o.KodZastupca WHEN 1 THEN o.OtecRC2 ELSE o.MatkaRC2 END;
+    END IF;
+    IF coalesce(z.IdObce, p_IdObce1, p_IdObce2) IS NOT NULL THEN
+        SELECT max(n.NazPlS) FILTER (WHERE n.IdObce = z.IdObce),
+               max(n.NazPlS) FILTER (WHERE n.IdObce = p_IdObce1), max(n.NazSkS) FILTER (WHERE n.IdObce = p_IdObce1),
+               bool_or(n.Platna) FILTER (WHERE n.IdObce = p_IdObce1),
+               max(n.NazPlS) FILTER (WHERE n.IdObce = p_IdObce2), max(n.NazSkS) FILTER (WHERE n.IdObce = p_IdObce2)
+          INTO z_obec, Obec1, Okres1, Platna1, Obec2, Okres2
+          FROM (SELECT ob.IdObce, ob.NazPlS, ok.NazSkS,
+                       btrim(ob.IdObce) <> '999999' AND (ob.DatKP IS NULL OR ob.DatKP = '') AS Platna
+                  FROM LinkToStatCis.Obce ob
+                  LEFT JOIN LinkToStatCis.Okresy ok ON ok.IdOkres = ob.IdOkres
+                 WHERE ob.IdObce IN (z.IdObce, p_IdObce1, p_IdObce2)) n;
+    END IF;
+    osoba := ROW(p_RC1, p_RC2, o.TitulPred, o.TitulZa, o.Priezv, o.Meno, o.Rodeny,
+                 o.DatNar, o.ZahrNar, o.StatNar, o.OkresNar, o.MiestoNar, o.Narodnost,
+                 o.Pohlavie, o.RodStav, o.DatUmr, o.MiestoUmr, o.Svojpravny, o.Trest,
+                 CASE WHEN p_StrataObc THEN false ELSE o.ObcanSR END, o.COP, o.VydalOP,
+                 o.ManzRC1, o.ManzRC2, o.ManzPriezv, o.ManzMeno, o.ManzRodeny,
+                 o.ManzTitulPred, o.ManzTitulZa, o.DatZmRodStav,
+                 o.OtecRC1, o.OtecRC2, o.OtecPriezv, o.OtecMeno, o.OtecRodeny,
+                 o.OtecTitulPred, o.OtecTitulZa,
+                 o.MatkaRC1, o.MatkaRC2, o.MatkaPriezv, o.MatkaMeno, o.MatkaRodena,
+                 o.MatkaTitulPred, o.MatkaTitulZa,
+                 o.KodZastupca,
+                 CASE WHEN o.KodZastupca IN (1, 2)
+                      THEN coalesce(Zastupca_Text(z.Priezv, z.Meno, z.TitulPred, z.TitulZa, z.TP_RC1, z.PP_RC1,
+                                                  z.cTP_RC1, z.TP_Bez, z.cTP_Bez, z.NazUlica, z.NazCObce,
+                                                  z.CisDomu, z.CisOrien, z.CisOrienZn, z.PSC, z_obec), '')
+                      ELSE o.Zastupca END)::system.ra_vyrad_osoba;
+    DatZmeny := o.DatZmeny;
 END $$;
+
+-- The permanent residence as GetObcanTP shows it (not silent: 2502), for the
+-- builders of VyradUM and VyradTP: the row itself and its address's columns,
+-- after the person's block as system.ra_vyrad_obcan builds it (so that a
+-- missing person fails first). Without an address (TP_Bez) the office's
+-- municipality and district stand in, by the municipality code (AktObec,
+-- AktOkres), and the address columns stay null.
+CREATE OR REPLACE FUNCTION system.ra_vyrad_tp_zdroj(p_RC1 char(6), p_RC2 char(4), p_StrataObc boolean,
+    OUT osoba system.ra_vyrad_osoba, OUT DatZmeny date, OUT pobyt TP,
+    OUT Obec char(50), OUT NazCObce char(40), OUT NazUlica char(30), OUT CisDomu integer, OUT CisOrien integer,
+    OUT CisOrienZn char(1), OUT CisByt char(3), OUT PSC char(6), OUT PCD char(10), OUT Okres char(24))
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public AS $$
+DECLARE
+    je boolean;
+    a record;
+    p record;
+BEGIN
+    SELECT * INTO pobyt FROM TP t WHERE t.RC1 = p_RC1 AND t.RC2 = p_RC2;
+    je := FOUND;
+    SELECT * INTO a FROM system.ra_adresa(CASE WHEN pobyt.TP_Bez IS NOT TRUE THEN pobyt.IdAdresa END);
+    SELECT * INTO p
+      FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc,
+                                 CASE WHEN pobyt.TP_Bez THEN (SELECT u.KodObce FROM OcU u LIMIT 1) ELSE a.IdObce END,
+                                 NULL);
+    IF NOT je THEN
+        PERFORM FROM GetObcanTP(p_RC1, p_RC2, false);
+    END IF;
+    osoba := p.osoba;
+    DatZmeny := p.DatZmeny;
+    IF pobyt.TP_Bez THEN
+        Obec := CASE WHEN p.Platna1 THEN p.Obec1 END;
+        Okres := CASE WHEN p.Platna1 THEN p.Okres1 END;
+    ELSE
+        Obec := p.Obec1;
+        Okres := p.Okres1;
+        CisByt := pobyt.CisByt;
+    END IF;
+    NazCObce := a.NazCObce;
+    NazUlica := a.NazUlica;
+    CisDomu := a.CisDomu;
+    CisOrien := a.CisOrien;
+    CisOrienZn := a.CisOrienZn;
+    PSC := a.PSC;
+    PCD := a.PCD;
+END $$;
+GRANT EXECUTE ON FUNCTION system.ra_adresa(integer), system.ra_vyrad_obcan(char, char, boolean, char, char),
+    system.ra_vyrad_tp_zdroj(char, char, boolean) TO PUBLIC;
 
 -- An ended permanent residence: the end date, the new residence, the codes of
 -- the departure (its report number the next free one of the end date's year
 -- when asked for) and the reason (loss of citizenship, adoption).
--- @begin sp_TP_VyradTP
 CREATE OR REPLACE FUNCTION sp_TP_VyradTP(
     p_RC1 char(6), p_RC2 char(4),
     p_NvTP_Obec char(50), p_NvTP_Cast char(40), p_NvTP_Ulica char(30), p_NvTP_CisDomu char(5),
@@ -492,24 +601,24 @@ RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
 DECLARE
-    p record;
+    s record;
     r VyradTP;
 BEGIN
-    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
-    SELECT (p.osoba).*,
-           t.TP_DatPrihl, p_DatSkonc, t.TP_Bez, t.TP_Obec, t.TP_NazCObce, t.TP_NazUlica,
-           t.TP_CisDomu, t.TP_CisOrien, t.TP_CisOrienZn, t.TP_CisByt, t.TP_PSC, t.TP_PCD,
-           t.TP_Okres, t.PrveTP, t.PrveTPIdx,
-           t.PrTP_Obec, t.PrTP_Cast, t.PrTP_Ulica, t.PrTP_CisDomu, t.PrTP_CisOrien, t.PrTP_CisByt,
-           t.PrTP_Okres, t.PrTP_Stat, t.PrTP_PSC, t.PrTP_Zahr,
+    SELECT * INTO STRICT s FROM system.ra_vyrad_tp_zdroj(p_RC1, p_RC2, p_StrataObc);
+    SELECT (s.osoba).*,
+           (s.pobyt).DatPrihl, p_DatSkonc, (s.pobyt).TP_Bez, s.Obec, s.NazCObce, s.NazUlica,
+           s.CisDomu, s.CisOrien, s.CisOrienZn, s.CisByt, s.PSC, s.PCD,
+           s.Okres, (s.pobyt).PrveTP, (s.pobyt).PrveTPIdx,
+           (s.pobyt).PrTP_Obec, (s.pobyt).PrTP_Cast, (s.pobyt).PrTP_Ulica, (s.pobyt).PrTP_CisDomu,
+           (s.pobyt).PrTP_CisOrien, (s.pobyt).PrTP_CisByt, (s.pobyt).PrTP_Okres, (s.pobyt).PrTP_Stat,
+           (s.pobyt).PrTP_PSC, (s.pobyt).PrTP_Zahr,
            p_NvTP_Obec, p_NvTP_Cast, p_NvTP_Ulica, p_NvTP_CisDomu, p_NvTP_CisOrien, p_NvTP_CisByt,
            p_NvTP_Okres, p_NvTP_Stat, p_NvTP_PSC, p_NvTP_Zahr,
-           p.DatZmeny, t.TP_Pozn, t.Vzdel, t.Dovod, t.PorCis,
+           s.DatZmeny, (s.pobyt).Pozn, (s.pobyt).Vzdel, (s.pobyt).Dovod, (s.pobyt).PorCis,
            p_Vzdel_Odst, p_Dovod_Odst,
            CASE WHEN p_SetPorCis_Odst THEN Get_New_Stahov_PorCis(p_DatSkonc) ELSE p_PorCis_Odst END,
-           p_Adopcia, t.Suhlas, t.ZaznamO, t.PoznI, t.NevoliEP
-      INTO r
-      FROM GetObcanTP(p_RC1, p_RC2, false) t;
+           p_Adopcia, (s.pobyt).Suhlas, (s.pobyt).ZaznamO, (s.pobyt).PoznI, (s.pobyt).NevoliEP
+      INTO r;
     PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, r.TP_DatPrihl);
 EXCEPTION WHEN string_data_right_truncation THEN
     PERFORM system.odmietni_dlhy_vstup('sp_TP_VyradTP', SQLERRM,
@@ -519,53 +628,110 @@ EXCEPTION WHEN string_data_right_truncation THEN
 END $$;
 -- @end sp_TP_VyradTP
 
+-- @begin ra_vyrad_builders
+-- A deceased person with the permanent residence held at death (the person's
+-- DatUmr must be set by then: VyradUM requires it).
+CREATE OR REPLACE FUNCTION sp_TP_VyradUM(p_RC1 char(6), p_RC2 char(4))
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public AS $$
+DECLARE
+    s record;
+    r VyradUM;
+BEGIN
+    SELECT * INTO STRICT s FROM system.ra_vyrad_tp_zdroj(p_RC1, p_RC2, false);
+    SELECT (s.osoba).*,
+           (s.pobyt).DatPrihl, (s.pobyt).TP_Bez, s.Obec, s.NazCObce, s.NazUlica, s.CisDomu,
+           s.CisOrien, s.CisOrienZn, s.CisByt, s.PSC, s.PCD, s.Okres,
+           (s.pobyt).PrveTP, (s.pobyt).PrveTPIdx,
+           (s.pobyt).PrTP_Obec, (s.pobyt).PrTP_Cast, (s.pobyt).PrTP_Ulica, (s.pobyt).PrTP_CisDomu,
+           (s.pobyt).PrTP_CisOrien, (s.pobyt).PrTP_CisByt, (s.pobyt).PrTP_Okres, (s.pobyt).PrTP_Stat,
+           (s.pobyt).PrTP_PSC, (s.pobyt).PrTP_Zahr,
+           s.DatZmeny, (s.pobyt).Pozn, (s.pobyt).Vzdel, (s.pobyt).Dovod, (s.pobyt).PorCis,
+           false, (s.pobyt).Suhlas, (s.pobyt).ZaznamO, (s.pobyt).PoznI, (s.pobyt).NevoliEP
+      INTO r;
+    PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2);
+END $$;
+
 -- An ended temporary residence. It ends on p_Datum, unless it had already run
 -- out (its planned end before today) and p_AjNepl is False: then on its
--- planned end.
-CREATE FUNCTION sp_PP_VyradPP(p_RC1 char(6), p_RC2 char(4), p_Datum date, p_AjNepl boolean,
+-- planned end. The residence and its address as GetObcanPP shows them (not
+-- silent: 2502, after a missing person's 2501).
+CREATE OR REPLACE FUNCTION sp_PP_VyradPP(p_RC1 char(6), p_RC2 char(4), p_Datum date, p_AjNepl boolean,
                               p_StrataObc boolean, p_Adopcia boolean)
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
 DECLARE
+    t PP;
+    je boolean;
+    a record;
     p record;
     r VyradPP;
 BEGIN
-    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
+    SELECT * INTO t FROM PP x WHERE x.RC1 = p_RC1 AND x.RC2 = p_RC2;
+    je := FOUND;
+    SELECT * INTO a FROM system.ra_adresa(t.IdAdresa);
+    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc, a.IdObce, NULL);
+    IF NOT je THEN
+        PERFORM FROM GetObcanPP(p_RC1, p_RC2, false);
+    END IF;
     SELECT (p.osoba).*,
-           t.PP_DatPrihl, t.PP_Do,
+           t.DatPrihl, t.PP_Do,
            CASE WHEN p_AjNepl IS FALSE AND t.PP_Do < current_date THEN t.PP_Do ELSE p_Datum END,
-           t.PP_Obec, t.PP_NazCObce, t.PP_NazUlica, t.PP_CisDomu, t.PP_CisOrien, t.PP_CisOrienZn,
-           t.PP_CisByt, t.PP_Okres, t.PP_PSC, t.PP_PCD,
-           t.TP_Obec, t.TP_NazCObce, t.TP_NazUlica, t.TP_CisDomu, left(t.TP_CisOrienAll, 5),
+           p.Obec1, a.NazCObce, a.NazUlica, a.CisDomu, a.CisOrien, a.CisOrienZn,
+           t.CisByt, p.Okres1, a.PSC, a.PCD,
+           t.TP_Obec, t.TP_Cast, t.TP_Ulica, t.TP_CisDomu, left(t.TP_CisOrien::char(6), 5),
            t.TP_CisByt, t.TP_Okres, t.TP_Stat, t.TP_PSC, t.TP_Zahr,
-           p.DatZmeny, t.PP_Pozn, p_Adopcia, t.Suhlas, t.ZaznamO, t.PoznI
-      INTO r
-      FROM GetObcanPP(p_RC1, p_RC2, false) t;
+           p.DatZmeny, t.Pozn, p_Adopcia, t.Suhlas, t.ZaznamO, t.PoznI
+      INTO r;
     PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, r.PP_DatPrihl);
 END $$;
 
--- An ended stay abroad, with the permanent residence it belonged to (which
--- must still exist: archive the stay first).
-CREATE FUNCTION sp_ZP_VyradZP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date,
+-- An ended stay abroad, with the permanent residence it belongs to (which
+-- must still exist: archive the stay first), as GetObcanZP shows them (not
+-- silent: 2502 without the permanent residence, 2503 without the stay). A
+-- residence without an address shows the municipality of the office's
+-- address; the district is that of the residence's address id either way.
+CREATE OR REPLACE FUNCTION sp_ZP_VyradZP(p_RC1 char(6), p_RC2 char(4), p_DatSkonc date,
                               p_StrataObc boolean, p_Adopcia boolean)
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public AS $$
 DECLARE
+    t TP;
+    z ZP;
+    a record;
     p record;
     r VyradZP;
 BEGIN
-    SELECT * INTO STRICT p FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc);
+    SELECT * INTO t FROM TP x WHERE x.RC1 = p_RC1 AND x.RC2 = p_RC2;
+    SELECT * INTO z FROM ZP x WHERE x.RC1 = p_RC1 AND x.RC2 = p_RC2;
+    SELECT * INTO a FROM system.ra_adresa(t.IdAdresa);
+    SELECT * INTO STRICT p
+      FROM system.ra_vyrad_obcan(p_RC1, p_RC2, p_StrataObc, a.IdObce,
+                                 CASE WHEN t.TP_Bez THEN (SELECT x.IdObce FROM Adresy x
+                                                           WHERE x.IdAdresa = OcU_IdAdresa() LIMIT 1) END);
+    IF t.RC1 IS NULL OR z.RC1 IS NULL THEN
+        PERFORM FROM GetObcanZP(p_RC1, p_RC2, false);
+    END IF;
     SELECT (p.osoba).*,
-           t.ZP_PobytOd, t.ZP_PobytDo, p_DatSkonc, t.ZP_Obec, t.ZP_Stat,
-           t.TP_Obec, t.TP_NazCObce, t.TP_NazUlica, t.TP_CisDomu, t.TP_CisOrien, t.TP_CisOrienZn,
-           t.TP_CisByt, t.TP_PSC, t.TP_PCD, t.TP_Stat, t.TP_Okres, t.TP_Bez,
-           p.DatZmeny, t.ZP_Pozn, p_Adopcia, t.PoznI
-      INTO r
-      FROM GetObcanZP(p_RC1, p_RC2, false) t;
+           z.PobytOd, z.PobytDo, p_DatSkonc, z.Obec, z.Stat,
+           CASE WHEN t.TP_Bez THEN p.Obec2 ELSE p.Obec1 END,
+           CASE WHEN t.TP_Bez THEN NULL ELSE a.NazCObce END,
+           CASE WHEN t.TP_Bez THEN NULL ELSE a.NazUlica END,
+           CASE WHEN t.TP_Bez THEN NULL ELSE a.CisDomu END,
+           CASE WHEN t.TP_Bez THEN NULL ELSE a.CisOrien END,
+           CASE WHEN t.TP_Bez THEN NULL ELSE a.CisOrienZn END,
+           CASE WHEN t.TP_Bez THEN NULL ELSE t.CisByt END,
+           CASE WHEN t.TP_Bez THEN NULL ELSE a.PSC END,
+           CASE WHEN t.TP_Bez THEN NULL ELSE a.PCD END,
+           'Slovenská republika', p.Okres1, t.TP_Bez,
+           p.DatZmeny, z.Pozn, p_Adopcia, z.PoznI
+      INTO r;
     PERFORM system.ra_vyrad_zapis(r, p_RC1, p_RC2, r.ZP_PobytOd);
 END $$;
+-- @end ra_vyrad_builders
 
 ------------------------------------------------------------------------------
 -- Direct removals: the client passes the person, the live residence is read,
@@ -1041,4 +1207,4 @@ BEGIN
 END $$;
 
 GRANT EXECUTE ON FUNCTION system.ra_zamok_rc, system.ra_vyrad_osoba, system.ra_vyrad_osoba_priamo,
-    system.ra_vyrad_obcan, system.ra_vyrad_zapis TO PUBLIC;
+    system.ra_vyrad_zapis TO PUBLIC;
