@@ -98,7 +98,7 @@ DECLARE
     only_these text[];  -- lower-case names; NULL for all
 BEGIN
     SELECT string_agg(DISTINCT r.name, ', ') INTO missing
-      FROM system.rights r
+      FROM (SELECT DISTINCT kind, name FROM system.rights) r
      WHERE CASE r.kind
              WHEN 'table' THEN to_regclass('public.' || quote_ident(lower(r.name))) IS NULL
              WHEN 'view' THEN to_regclass('public.' || quote_ident(lower(r.name))) IS NULL
