@@ -278,7 +278,9 @@ void ProbeLogin(const db::Server& server, const std::string& database, const std
                 }));
     std::printf("  %-58s %8.1f\n", "login + the catalog check", Median5([&] {
                     const db::PgConnPtr c = RawLogin(server, database, password);
-                    Exec(c.get(), "BEGIN;\n" + std::string(sql::TrustPublicSchema()) + ";\nCOMMIT");
+                    Exec(c.get(), "BEGIN");
+                    Exec(c.get(), std::string(sql::TrustPublicSchemaNeeded()));
+                    Exec(c.get(), "COMMIT");
                 }));
     std::printf("  %-58s %8.1f\n", "login + the link's login (bind_admin_link)", Median5([&] {
                     const db::PgConnPtr c = RawLogin(server, database, password);
@@ -286,6 +288,14 @@ void ProbeLogin(const db::Server& server, const std::string& database, const std
                 }));
     std::printf("  %-58s %8.1f\n", "openDatabase (both and the search path)", Median5([&] {
                     db::Connection::openDatabase(server, database, db::kAdminUser, password);
+                }));
+    // what "connect new" adds when the link moves to the new code lists: the
+    // link's own session there and the statistics of its sixteen tables
+    std::printf("  %-58s %8.1f\n", "openDatabase + bind_link (ANALYZE through the link)", Median5([&] {
+                    db::Connection c = db::Connection::openDatabase(server, database, db::kAdminUser, password);
+                    c.execute("SELECT system.bind_link('linktostatcis', (SELECT o.option_value "
+                              "FROM pg_foreign_server s, pg_options_to_table(s.srvoptions) o "
+                              "WHERE s.srvname = 'linktostatcis' AND o.option_name = 'dbname'))");
                 }));
 }
 

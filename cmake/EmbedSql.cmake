@@ -69,6 +69,9 @@ string(APPEND src "constexpr char kCatalog[] = {${b}'\\0'};\n")
 file(READ "${ROOT}/common/db/sql/trust.sql" trust)
 emit_bytes(b "${trust}")
 string(APPEND src "constexpr char kTrust[] = {${b}'\\0'};\n")
+file(READ "${ROOT}/common/db/sql/trust_needed.sql" trust_needed)
+emit_bytes(b "${trust_needed}")
+string(APPEND src "constexpr char kTrustNeeded[] = {${b}'\\0'};\n")
 
 foreach(group population codelist)
   if(group STREQUAL "population")
@@ -101,6 +104,7 @@ string(APPEND src "}  // namespace\n\n"
   "std::string_view UpgradeTo13Script() { return {kUpgrade13, sizeof kUpgrade13 - 1}; }\n"
   "std::string_view DictionaryCatalog() { return {kCatalog, sizeof kCatalog - 1}; }\n"
   "std::string_view TrustPublicSchema() { return {kTrust, sizeof kTrust - 1}; }\n"
+  "std::string_view TrustPublicSchemaNeeded() { return {kTrustNeeded, sizeof kTrustNeeded - 1}; }\n"
   "std::span<const Script> PopulationScripts() { return k_population; }\n"
   "std::span<const Script> CodeListScripts() { return k_codelist; }\n\n"
   "}  // namespace robyv::sql\n")

@@ -85,9 +85,12 @@ Connection Connection::openDatabase(const Server& server, const std::string& dat
 }
 
 void Connection::trustPublicSchema() {
-    // one round trip; on a failure the session is not handed out
-    execute("BEGIN;\n" + std::string(sql::TrustPublicSchema()) + ";\nCOMMIT;\nSET search_path = " +
-            kTrustedSearchPath);
+    {
+        Transaction t(*this);
+        if (execute(sql::TrustPublicSchemaNeeded()).text(0, 0) == "t") execute(sql::TrustPublicSchema());
+        t.commit();
+    }
+    execute(std::string("SET search_path = ") + kTrustedSearchPath);
 }
 
 Connection Connection::openMaintenance(const Server& server, const std::string& adminPassword) {

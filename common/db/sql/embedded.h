@@ -13,9 +13,10 @@ struct Script {
 
 std::string_view DictionaryCatalog();
 // Moves out of schema public what a role other than a superuser made there and
-// closes it to everyone but the administrator: common/db/sql/trust.sql. On a
-// clean database it asks one query and writes nothing.
+// closes it to everyone but the administrator: common/db/sql/trust.sql.
 std::string_view TrustPublicSchema();
+// One query: true when TrustPublicSchema has anything to do (trust_needed.sql).
+std::string_view TrustPublicSchemaNeeded();
 // The creation steps in their order of execution.
 std::span<const Script> PopulationScripts();
 std::span<const Script> CodeListScripts();
