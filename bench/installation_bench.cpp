@@ -47,6 +47,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,20 +195,46 @@ void ProfileUpgrade(db::Connection& folder, const db::Server& server, const fs::
     std::vector<std::pair<double, std::string>> times;
     double total = 0;
     const auto t0 = Clock::now();
+    // catalog rows that this transaction has written so far
+    const auto catalogWrites = [&c] {
+        return std::stoll(std::string(
+            c.execute("SELECT coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0) FROM pg_stat_xact_sys_tables")
+                .text(0, 0)));
+    };
+    double rightsMs = 0;
+    long long rightsWrites = 0;
     c.execute("BEGIN");
     for (const std::string& st : statements) {
+        const bool rights = st.find("system.grant_rights") != std::string::npos;
+        const long long before = rights ? catalogWrites() : 0;
         const auto t = Clock::now();
         c.execute(st);
         const double ms = bench::ElapsedMs(t);
+        if (rights) {
+            rightsMs += ms;
+            rightsWrites += catalogWrites() - before;
+        }
         total += ms;
         std::string head = st.substr(st.find_first_not_of(" \t\r\n"));
         for (char& ch : head)
             if (ch == '\n') ch = ' ';
         times.emplace_back(ms, head.substr(0, 90));
     }
+    const long long upgradeWrites = catalogWrites();
+    // every right of every object applied again, as the upgrade used to end
+    long long before = catalogWrites();
+    auto t = Clock::now();
+    c.execute("SELECT system.grant_rights()");
+    const double allMs = bench::ElapsedMs(t);
+    const long long allWrites = catalogWrites() - before;
     c.execute("ROLLBACK");
-    std::printf("  upgrade, %zu statements one by one: %.1f ms (%.1f with the transaction); the slowest:\n",
-                statements.size(), total, bench::ElapsedMs(t0));
+    std::printf("  upgrade, %zu statements one by one: %.1f ms (%.1f with the transaction), %lld catalog rows "
+                "written\n",
+                statements.size(), total, bench::ElapsedMs(t0), upgradeWrites);
+    std::printf("  its rights: %.1f ms, %lld catalog rows written; all rights again (system.grant_rights()): "
+                "%.1f ms, %lld rows\n",
+                rightsMs, rightsWrites, allMs, allWrites);
+    std::printf("  the slowest:\n");
     std::sort(times.begin(), times.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (std::size_t i = 0; i < times.size() && i < 15; ++i)
         std::printf("    %8.1f  %s\n", times[i].first, times[i].second.c_str());
@@ -216,6 +243,60 @@ void ProfileUpgrade(db::Connection& folder, const db::Server& server, const fs::
     c.execute(sql::UpgradeTo13Script());
     c.execute("ROLLBACK");
     std::printf("  upgrade as one script (rolled back): %.1f ms\n", bench::ElapsedMs(t1));
+}
+
+// An administrator's session as libpq alone makes it: no catalog check, no
+// link login; what openDatabase adds on top is timed against it.
+db::PgConnPtr RawLogin(const db::Server& server, const std::string& database, const std::string& password) {
+    const db::ConnectionParameters params = server.parameters(database, db::kAdminUser, password);
+    std::vector<const char*> keys, values;
+    for (const auto& [k, v] : params) {
+        keys.push_back(k.c_str());
+        values.push_back(v.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    db::PgConnPtr conn(PQconnectdbParams(keys.data(), values.data(), 0));
+    if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
+    return conn;
+}
+
+void Exec(PGconn* conn, const std::string& sql, const std::vector<const char*>& params = {}) {
+    db::PgResultPtr r(params.empty() ? PQexec(conn, sql.c_str())
+                                     : PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), nullptr,
+                                                    params.data(), nullptr, nullptr, 0));
+    const auto status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn));
+}
+
+// The administrator's login on a dictionary taken apart, fresh sessions each.
+void ProbeLogin(const db::Server& server, const std::string& database, const std::string& password) {
+    std::printf("  %-58s %8.1f\n", "login alone (libpq, no check, no link login)",
+                Median5([&] { RawLogin(server, database, password); }));
+    std::printf("  %-58s %8.1f\n", "login + SELECT 1", Median5([&] {
+                    Exec(RawLogin(server, database, password).get(), "SELECT 1");
+                }));
+    std::printf("  %-58s %8.1f\n", "login + the catalog check", Median5([&] {
+                    const db::PgConnPtr c = RawLogin(server, database, password);
+                    Exec(c.get(), "BEGIN");
+                    Exec(c.get(), std::string(sql::TrustPublicSchemaNeeded()));
+                    Exec(c.get(), "COMMIT");
+                }));
+    std::printf("  %-58s %8.1f\n", "login + the link's login (bind_admin_link)", Median5([&] {
+                    const db::PgConnPtr c = RawLogin(server, database, password);
+                    Exec(c.get(), "SELECT system.bind_admin_link($1)", {password.c_str()});
+                }));
+    std::printf("  %-58s %8.1f\n", "openDatabase (both and the search path)", Median5([&] {
+                    db::Connection::openDatabase(server, database, db::kAdminUser, password);
+                }));
+    // what "connect new" adds when the link moves to the new code lists: the
+    // link's own session there and the statistics of its sixteen tables
+    std::printf("  %-58s %8.1f\n", "openDatabase + bind_link (ANALYZE through the link)", Median5([&] {
+                    db::Connection c = db::Connection::openDatabase(server, database, db::kAdminUser, password);
+                    c.execute("SELECT system.bind_link('linktostatcis', (SELECT o.option_value "
+                              "FROM pg_foreign_server s, pg_options_to_table(s.srvoptions) o "
+                              "WHERE s.srvname = 'linktostatcis' AND o.option_name = 'dbname'))");
+                }));
 }
 
 void Probe(const fs::path& oldPath, const fs::path& newPath) {
@@ -265,6 +346,7 @@ void Probe(const fs::path& oldPath, const fs::path& newPath) {
                     fresh.execute("ROLLBACK");
                 }));
     std::printf("  %-58s %8.1f\n", "bindLinks", Median5([&] { db::BindLinks(fresh); }));
+    ProbeLogin(server, db::DictionaryFile::read(newPath).database, password);
     ProfileUpgrade(folder, server, oldPath, test::TestCluster::instance().freshFolder("upgrade-profile"));
 }
 

@@ -62,6 +62,8 @@ TEST(Upgrade, MakesWhatTheCreatorMakes) {
     upgrade::UpgradeTo13(conn);
 
     EXPECT_EQ(differences(test::CatalogSnapshot(conn), expected), "");
+    // every object's rights, also outside the register's schemas
+    EXPECT_EQ(differences(test::AclSnapshot(conn), test::AclSnapshot(reference)), "");
     EXPECT_EQ(conn.version().minor, 3);
     const db::Result columns = conn.execute(
         "SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute "

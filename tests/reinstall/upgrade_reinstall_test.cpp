@@ -71,6 +71,7 @@ TEST(ReinstallFromVersion12, CopiesUpgradesAndFillsEveryOrganisation) {
 
     db::Connection reference = cluster().admin(cluster().populationCopy(cluster().freshFolder("created-13")));
     const auto created = test::CatalogSnapshot(reference);
+    const auto createdRights = test::AclSnapshot(reference);
 
     test::RecordingObserver ui;
     const test::DumpOnFailure dump(ui);
@@ -93,6 +94,7 @@ TEST(ReinstallFromVersion12, CopiesUpgradesAndFillsEveryOrganisation) {
         db::Connection o = cluster().admin(old);
         EXPECT_EQ(n.version().minor, 3);
         EXPECT_EQ(differences(test::CatalogSnapshot(n), created), std::vector<std::string>{});
+        EXPECT_EQ(differences(test::AclSnapshot(n), createdRights), std::vector<std::string>{});
         // every copied table holds the old rows, compared by content
         auto rows = test::TableContents(n, kOcuColumnsOf12);
         EXPECT_EQ(rows.erase("psd"), 1u);

@@ -87,6 +87,47 @@ SELECT 'dictionary', row_to_json(d)::text
   FROM system.dictionary d
 )sql";
 
+constexpr const char* kAcls = R"sql(
+WITH ns AS (
+    SELECT n.oid FROM pg_namespace n
+     WHERE n.nspname !~ '^pg_' AND n.nspname <> 'information_schema'
+),
+sorted(oid, cls, sub, key, acl) AS (
+    SELECT c.oid, 'pg_class'::regclass, 0, 'relation ' || c.oid::regclass::text, c.relacl
+      FROM pg_class c WHERE c.relnamespace IN (SELECT oid FROM ns) AND c.relkind NOT IN ('i', 'I', 't', 'c')
+    UNION ALL
+    SELECT c.oid, 'pg_class'::regclass, a.attnum, format('column %s.%s', c.oid::regclass, a.attname), a.attacl
+      FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+     WHERE c.relnamespace IN (SELECT oid FROM ns) AND c.relkind NOT IN ('i', 'I', 't', 'c')
+    UNION ALL
+    SELECT p.oid, 'pg_proc'::regclass, 0, 'routine ' || p.oid::regprocedure::text, p.proacl
+      FROM pg_proc p WHERE p.pronamespace IN (SELECT oid FROM ns)
+    UNION ALL
+    SELECT t.oid, 'pg_type'::regclass, 0, 'type ' || t.oid::regtype::text, t.typacl
+      FROM pg_type t WHERE t.typnamespace IN (SELECT oid FROM ns)
+    UNION ALL
+    SELECT n.oid, 'pg_namespace'::regclass, 0, 'schema ' || quote_ident(n.nspname), n.nspacl
+      FROM pg_namespace n WHERE n.oid IN (SELECT oid FROM ns)
+    UNION ALL
+    SELECT s.oid, 'pg_foreign_server'::regclass, 0, 'foreign server ' || quote_ident(s.srvname), s.srvacl
+      FROM pg_foreign_server s
+    UNION ALL
+    SELECT w.oid, 'pg_foreign_data_wrapper'::regclass, 0, 'foreign data wrapper ' || quote_ident(w.fdwname), w.fdwacl
+      FROM pg_foreign_data_wrapper w
+    UNION ALL
+    SELECT d.oid, 'pg_default_acl'::regclass, 0,
+           format('default privileges %s %s %s', d.defaclrole::regrole, d.defaclnamespace::regnamespace, d.defaclobjtype),
+           d.defaclacl
+      FROM pg_default_acl d
+    UNION ALL
+    SELECT d.oid, 'pg_database'::regclass, 0, 'database', d.datacl
+      FROM pg_database d WHERE d.datname = current_database()
+)
+SELECT key, coalesce((SELECT string_agg(x::text, ' ' ORDER BY x::text)
+                        FROM unnest(acl) x), 'default')
+  FROM sorted
+)sql";
+
 }  // namespace
 
 fs::path Version12Copy(const fs::path& folder, int persons) {
@@ -112,6 +153,13 @@ std::map<std::string, std::string> CatalogSnapshot(db::Connection& conn) {
     add(conn.execute(kSnapshot));
     if (!conn.execute("SELECT to_regclass('system.rights')").isNull(0, 0))
         add(conn.execute("SELECT 'right ' || concat_ws(' ', kind, lower(name), grantee, privilege), '' FROM system.rights"));
+    return out;
+}
+
+std::map<std::string, std::string> AclSnapshot(db::Connection& conn) {
+    std::map<std::string, std::string> out;
+    const db::Result r = conn.execute(kAcls);
+    for (int i = 0; i < r.rows(); ++i) out[std::string(r.text(i, 0))] = std::string(r.text(i, 1));
     return out;
 }
 

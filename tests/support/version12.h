@@ -24,6 +24,12 @@ std::filesystem::path Version12Copy(const std::filesystem::path& folder, int per
 // Keyed by object, so that two databases compare entry by entry.
 std::map<std::string, std::string> CatalogSnapshot(db::Connection& conn);
 
+// Every access right in the database, keyed by object: relations, their
+// columns, routines, types and schemas of every schema but PostgreSQL's own
+// (the link's foreign tables too), foreign servers and wrappers, default
+// privileges and the database itself; each ACL sorted item by item.
+std::map<std::string, std::string> AclSnapshot(db::Connection& conn);
+
 // The rows of every table of the register, one digest per table, keyed by
 // table; OcU's rows over the given columns only (all when empty).
 std::map<std::string, std::string> TableContents(db::Connection& conn, const std::string& ocuColumns = "");
