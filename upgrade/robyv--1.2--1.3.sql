@@ -177,6 +177,8 @@ DROP FUNCTION sp_Udrzba_Osoby;
 --@include population-db/04-procedures/30-removals.sql sp_RA_UPSERT_VyradPP
 --@include population-db/04-procedures/30-removals.sql sp_RA_UPSERT_VyradZP
 --@include population-db/04-procedures/30-removals.sql sp_TP_VyradTP
+--@include population-db/04-procedures/30-removals.sql ra_vyrad_zapis
+--@include population-db/04-procedures/30-removals.sql ra_vyrad_builders
 --@include population-db/04-procedures/30-removals.sql sp_RA_VyradZP
 --@include population-db/04-procedures/30-removals.sql sp_RA_VyradPP
 --@include population-db/04-procedures/30-removals.sql sp_RA_VyradUM
@@ -211,13 +213,11 @@ SELECT system.user_schema(r.rolname, true)
 --@include population-db/05-users/10-accounts.sql users_lockout
 
 -- Rights: the register's list of rights as the creator writes it, applied by
--- the creator's own functions to what was made above (never granted yet)
--- and to OcU, whose new columns lack the column rights that the older
--- table's passed on. The objects kept from 1.2 have theirs already.
+-- the creator's own function; what the database had is granted again, and
+-- the objects made above get theirs.
 DELETE FROM system.rights;
 --@include population-db/05-users/30-rights.sql rights
---@include population-db/05-users/30-rights.sql grant_rights_functions
-SELECT system.grant_rights_on(ARRAY['OcU']);
+--@include population-db/05-users/30-rights.sql grant_rights
 --@include population-db/05-users/10-accounts.sql public_activity
 
 -- Text columns take Windows-1250 text only. A database holding other text

@@ -82,23 +82,17 @@ UNION ALL SELECT 'link', 'LinkToStatCis', 'PUBLIC', 'USAGE'
 UNION ALL SELECT 'link', 'LinkToStatCis', 'DB:Admin', 'USAGE';
 -- @end rights
 
--- @begin grant_rights_functions
--- Applies system.rights to some objects only: those named (as system.rights
--- spells them, any letter case) and every object of the register never
--- granted anything, which is what was made since rights were last applied;
--- what was there before keeps what it was given then. NULL: every object.
--- Every listed object must exist (a missing one fails the whole step, naming
--- it); each kind's rights go out in few statements.
-CREATE OR REPLACE FUNCTION system.grant_rights_on(objects text[])
+-- Applies system.rights. Every listed object must exist (a missing one fails
+-- the whole step, naming it); each kind's rights go out in few statements.
+CREATE FUNCTION system.grant_rights()
 RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
     missing text;
     g record;
-    only_these text[];  -- lower-case names; NULL for all
 BEGIN
     SELECT string_agg(DISTINCT r.name, ', ') INTO missing
-      FROM (SELECT DISTINCT kind, name FROM system.rights) r
+      FROM system.rights r
      WHERE CASE r.kind
              WHEN 'table' THEN to_regclass('public.' || quote_ident(lower(r.name))) IS NULL
              WHEN 'view' THEN to_regclass('public.' || quote_ident(lower(r.name))) IS NULL
@@ -110,20 +104,6 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = '42704', MESSAGE = format('Objekty pre práva chýbajú: %s', missing);
     END IF;
 
-    -- never granted: nobody but the owner has a right on it, as it was made
-    -- (the default privileges close routines to PUBLIC from the start)
-    IF objects IS NOT NULL THEN
-        SELECT array_agg(n) INTO only_these
-          FROM (SELECT lower(o) FROM unnest(objects) o
-                UNION SELECT c.relname::text FROM pg_class c
-                       WHERE c.relnamespace = 'public'::regnamespace
-                         AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
-                         AND NOT EXISTS (SELECT FROM aclexplode(c.relacl) a WHERE a.grantee <> c.relowner)
-                UNION SELECT p.proname::text FROM pg_proc p
-                       WHERE p.pronamespace = 'public'::regnamespace
-                         AND NOT EXISTS (SELECT FROM aclexplode(p.proacl) a WHERE a.grantee <> p.proowner)) x(n);
-    END IF;
-
     -- What PostgreSQL grants by itself is closed first, and the register's
     -- objects get only what the list gives them. A helper routine outside the
     -- list keeps the grant its own script gives it beside its definition (a
@@ -131,23 +111,13 @@ BEGIN
     REVOKE ALL ON SCHEMA public FROM PUBLIC;
     -- the register's own groups too, so that a right the list no longer
     -- gives (DB:Admin's TRIGGER) goes when an older database is brought up
-    FOR g IN
-        SELECT c.relkind = 'S' AS sequence, string_agg(c.oid::regclass::text, ', ') AS objects
-          FROM pg_class c
-         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
-           AND (only_these IS NULL OR c.relname = ANY (only_these))
-         GROUP BY c.relkind = 'S'
-    LOOP
-        EXECUTE format(CASE WHEN g.sequence THEN 'REVOKE ALL ON SEQUENCE %s FROM PUBLIC'
-                            ELSE 'REVOKE ALL ON TABLE %s FROM PUBLIC, "Power", "DB:Admin", "DB:Backup"' END,
-                       g.objects);
-    END LOOP;
+    REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC, "Power", "DB:Admin", "DB:Backup";
+    REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM PUBLIC;
     FOR g IN
         SELECT p.oid::regprocedure AS routine
           FROM pg_proc p
          WHERE p.pronamespace = 'public'::regnamespace
-           AND (p.proacl IS NULL OR (lower(p.proname) IN (SELECT lower(r.name) FROM system.rights r)
-                                     AND (only_these IS NULL OR p.proname = ANY (only_these))))
+           AND (p.proacl IS NULL OR lower(p.proname) IN (SELECT lower(r.name) FROM system.rights r))
            AND NOT EXISTS (SELECT FROM pg_depend d   -- extensions keep their own
                             WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')
     LOOP
@@ -168,7 +138,6 @@ BEGIN
                string_agg(format('public.%I', lower(r.name)), ', ') AS objects
           FROM system.rights r
          WHERE r.kind IN ('table', 'view') AND r.privilege NOT LIKE 'column %'
-           AND (only_these IS NULL OR lower(r.name) = ANY (only_these))
          GROUP BY r.grantee, r.privilege
     LOOP
         EXECUTE format('GRANT %s ON TABLE %s TO %s', g.privilege, g.objects, system.grantee_sql(g.grantee));
@@ -183,7 +152,6 @@ BEGIN
           FROM system.rights r
           JOIN pg_class c ON c.relnamespace = 'public'::regnamespace AND c.relname = lower(r.name)
          WHERE r.privilege LIKE 'column %'
-           AND (only_these IS NULL OR c.relname = ANY (only_these))
     LOOP
         EXECUTE format('GRANT %s (%s) ON TABLE %s TO %s', g.privilege, g.columns, g.tab,
                        system.grantee_sql(g.grantee));
@@ -195,7 +163,6 @@ BEGIN
           FROM system.rights r
           JOIN pg_proc p ON p.pronamespace = 'public'::regnamespace AND p.proname = lower(r.name)
          WHERE r.kind IN ('procedure', 'function')
-           AND (only_these IS NULL OR p.proname = ANY (only_these))
          GROUP BY r.grantee, r.privilege
     LOOP
         EXECUTE format('GRANT %s ON ROUTINE %s TO %s',
@@ -207,8 +174,7 @@ BEGIN
     -- server itself stays the administrator's: reading its tables needs no
     -- right on it, while USAGE would let anyone declare a foreign table on
     -- whatever the code-list server shows its login.
-    FOR g IN SELECT r.name, r.grantee FROM system.rights r
-              WHERE r.kind = 'link' AND (only_these IS NULL OR lower(r.name) = ANY (only_these))
+    FOR g IN SELECT r.name, r.grantee FROM system.rights r WHERE r.kind = 'link'
     LOOP
         EXECUTE format('REVOKE USAGE ON FOREIGN SERVER %I FROM %2$s; GRANT USAGE ON SCHEMA %1$I TO %2$s; '
                        'GRANT SELECT ON ALL TABLES IN SCHEMA %1$I TO %2$s',
@@ -217,18 +183,12 @@ BEGIN
 END $$;
 
 -- A grantee as GRANT wants it: PUBLIC as the keyword, a role quoted.
-CREATE OR REPLACE FUNCTION system.grantee_sql(grantee text)
+CREATE FUNCTION system.grantee_sql(grantee text)
 RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee) END
 $$;
--- Applies system.rights to every object.
-CREATE OR REPLACE FUNCTION system.grant_rights()
-RETURNS void
-LANGUAGE sql SET search_path = pg_catalog AS $$
-    SELECT system.grant_rights_on(NULL)
-$$;
 
--- @end grant_rights_functions
-
+-- @begin grant_rights
 SELECT system.grant_rights();
+-- @end grant_rights
