@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 namespace robyv {
 
@@ -29,6 +30,18 @@ std::string AsciiLower(std::string_view s) {
         return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
     });
     return out;
+}
+
+std::string TimeIn(std::chrono::system_clock::time_point t, const char* pattern, Zone zone) {
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    if (zone == Zone::Utc)
+        gmtime_r(&tt, &tm);
+    else
+        localtime_r(&tt, &tm);
+    char buf[64];
+    const std::size_t n = std::strftime(buf, sizeof buf, pattern, &tm);
+    return std::string(buf, n);
 }
 
 }  // namespace robyv

@@ -1,6 +1,7 @@
 #pragma once
 // Small text routines shared by the programs.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,10 @@ std::string Trim(std::string_view s);
 
 // Lower case of ASCII letters only; other bytes (UTF-8 included) stay.
 std::string AsciiLower(std::string_view s);
+
+enum class Zone { Local, Utc };
+
+// A moment in strftime's `pattern`, in the local time zone or in UTC.
+std::string TimeIn(std::chrono::system_clock::time_point t, const char* pattern, Zone zone = Zone::Local);
 
 }  // namespace robyv

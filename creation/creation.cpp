@@ -28,15 +28,6 @@ void markScripts(db::Connection& conn, bool pending) {
                  (pending ? std::string("'") + kScriptsPending + "'" : std::string("NULL")));
 }
 
-std::string localNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
-
 // Appends one failure's account for support; a log that cannot be written
 // costs the user nothing else, so it is noted and the run goes on.
 void appendFailureLog(const CreationTarget& target, const CreatorDefinition& creator, const std::string& row,
@@ -48,7 +39,7 @@ void appendFailureLog(const CreationTarget& target, const CreatorDefinition& cre
     const bool fresh = !fs::exists(target.failureLog, ec);
     std::ofstream out(target.failureLog, std::ios::app);
     if (out && fresh) ::chmod(target.failureLog.c_str(), 0600);  // server words may name the user's paths
-    out << "==== " << localNow() << "  " << creator.programName << " " << kProgramVersionText << "\n"
+    out << "==== " << TimeIn(std::chrono::system_clock::now(), "%Y-%m-%d %H:%M:%S") << "  " << creator.programName << " " << kProgramVersionText << "\n"
         << "Databáza: " << CutAtSemicolon(target.path) << "\n"
         << "Krok: " << row << "\n"
         << "Chyba: " << message << "\n";

@@ -1,6 +1,7 @@
 #include "log_text.h"
 
 #include "error_text.h"
+#include "text.h"
 
 #include <ctime>
 
@@ -23,21 +24,8 @@ std::string ErrorText(const Error& e, RunObserver& ui, bool box) {
     return d.text;
 }
 
-namespace {
-
-std::string local(std::chrono::system_clock::time_point t, const char* pattern) {
-    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&tt, &tm);
-    char buf[64];
-    std::strftime(buf, sizeof buf, pattern, &tm);
-    return buf;
-}
-
-}  // namespace
-
-std::string DateText(std::chrono::system_clock::time_point t) { return local(t, "%d.%m.%Y"); }
-std::string TimeText(std::chrono::system_clock::time_point t) { return local(t, "%H:%M:%S"); }
+std::string DateText(std::chrono::system_clock::time_point t) { return TimeIn(t, "%d.%m.%Y"); }
+std::string TimeText(std::chrono::system_clock::time_point t) { return TimeIn(t, "%H:%M:%S"); }
 
 std::string DurationText(std::chrono::system_clock::duration d) {
     const long long s = std::chrono::duration_cast<std::chrono::seconds>(d).count();

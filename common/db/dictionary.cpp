@@ -115,15 +115,6 @@ void BindLinks(Connection& conn) {
 
 namespace {
 
-std::string utcNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
-
 // A fresh database name that the server does not have yet.
 std::string freeDatabaseName(Connection& folder, const fs::path& path) {
     for (;;) {
@@ -186,7 +177,7 @@ std::string createClosedDatabase(Connection& folder, const fs::path& file, const
 // file the new database is of no use, so it goes.
 void finishDictionary(Connection& folder, const fs::path& file, const std::string& database, ServerKind kind) {
     try {
-        DictionaryFile{database, kind, utcNow()}.write(file);
+        DictionaryFile{database, kind, TimeIn(std::chrono::system_clock::now(), "%Y-%m-%dT%H:%M:%SZ", Zone::Utc)}.write(file);
     } catch (...) {
         folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
         throw;
