@@ -249,14 +249,8 @@ void ProfileUpgrade(db::Connection& folder, const db::Server& server, const fs::
 // link login; what openDatabase adds on top is timed against it.
 db::PgConnPtr RawLogin(const db::Server& server, const std::string& database, const std::string& password) {
     const db::ConnectionParameters params = server.parameters(database, db::kAdminUser, password);
-    std::vector<const char*> keys, values;
-    for (const auto& [k, v] : params) {
-        keys.push_back(k.c_str());
-        values.push_back(v.c_str());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    db::PgConnPtr conn(PQconnectdbParams(keys.data(), values.data(), 0));
+    const db::LibpqKeywords kw(params);
+    db::PgConnPtr conn(PQconnectdbParams(kw.keys.data(), kw.values.data(), 0));
     if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
     return conn;
 }

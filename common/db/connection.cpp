@@ -21,16 +21,10 @@ namespace {
 PgConnPtr connectOnce(const Server& server, const std::string& database, const std::string& user,
                       const std::string& password) {
     const ConnectionParameters params = server.parameters(database, user, password);
-    std::vector<const char*> keys, values;
-    for (const auto& [k, v] : params) {
-        keys.push_back(k.c_str());
-        values.push_back(v.c_str());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
+    const LibpqKeywords kw(params);
     // Started and polled by hand, so that the error verbosity is set before the
     // server can refuse: its refusal then carries its SQLSTATE.
-    PgConnPtr conn(PQconnectStartParams(keys.data(), values.data(), 0));
+    PgConnPtr conn(PQconnectStartParams(kw.keys.data(), kw.values.data(), 0));
     if (!conn) ThrowConnectError(nullptr);
     PQsetErrorVerbosity(conn.get(), PQERRORS_VERBOSE);
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;

@@ -414,14 +414,8 @@ std::string Server::tlsProblem() const {
                                   {"user", kAdminUser},     {"sslmode", "verify-ca"}, {"passfile", "/dev/null/none"},
                                   {"connect_timeout", "10"}, {"application_name", "robyv"}};
     if (!settings_.sslRootCert.empty()) probe.emplace_back("sslrootcert", settings_.sslRootCert);
-    std::vector<const char*> keys, values;
-    for (const auto& [k, v] : probe) {
-        keys.push_back(k.c_str());
-        values.push_back(v.c_str());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(keys.data(), values.data(), 0),
+    const LibpqKeywords kw(probe);
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(kw.keys.data(), kw.values.data(), 0),
                                                             PQfinish);
     const bool passed = conn && (PQstatus(conn.get()) == CONNECTION_OK || PQconnectionNeedsPassword(conn.get()));
     if (!passed)

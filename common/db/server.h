@@ -20,6 +20,20 @@ inline constexpr const char* kTrustedSearchPath = "public,pg_catalog";
 
 using ConnectionParameters = std::vector<std::pair<std::string, std::string>>;
 
+// The parameters as the two null-terminated arrays that libpq's *Params calls
+// take; they point into `params`, which must outlive them.
+struct LibpqKeywords {
+    std::vector<const char*> keys, values;
+    explicit LibpqKeywords(const ConnectionParameters& params) {
+        for (const auto& [k, v] : params) {
+            keys.push_back(k.c_str());
+            values.push_back(v.c_str());
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+    }
+};
+
 // A private PostgreSQL cluster under one directory: data/, log, lock, and a
 // socket directory. Unix socket only, password logins, superuser AdsSys.
 class LocalServer {
