@@ -8,7 +8,6 @@
 #include "version.h"
 
 #include <charconv>
-#include <ctime>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -39,13 +38,13 @@ void appendFailureLog(const CreationTarget& target, const CreatorDefinition& cre
     const bool fresh = !fs::exists(target.failureLog, ec);
     std::ofstream out(target.failureLog, std::ios::app);
     if (out && fresh) ::chmod(target.failureLog.c_str(), 0600);  // server words may name the user's paths
-    out << "==== " << TimeIn(std::chrono::system_clock::now(), "%Y-%m-%d %H:%M:%S") << "  " << creator.programName << " " << kProgramVersionText << "\n"
+    out << "==== " << TimeIn(std::chrono::system_clock::now(), "%Y-%m-%d %H:%M:%S") << "  " << creator.programName
+        << " " << kProgramVersionText << "\n"
         << "Databáza: " << CutAtSemicolon(target.path) << "\n"
         << "Krok: " << row << "\n"
         << "Chyba: " << message << "\n";
     if (!sqlState.empty()) out << "SQLSTATE: " << sqlState << "\n";
     out << "Server:\n";
-    std::string line;
     for (std::size_t from = 0; from <= words.size();) {
         const std::size_t end = std::min(words.find('\n', from), words.size());
         out << "  " << words.substr(from, end - from) << "\n";

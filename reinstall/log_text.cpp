@@ -3,7 +3,6 @@
 #include "error_text.h"
 #include "text.h"
 
-#include <ctime>
 
 namespace robyv::reinstall {
 

@@ -96,7 +96,7 @@ BEGIN
                   FROM unnest(c.conkey) AS u(ck)
                   JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = u.ck) AS complete
           FROM pg_constraint c
-         WHERE c.contype = 'f' AND c.conrelid = '%TABLE%'::regclass
+         WHERE c.contype = 'f' AND c.conrelid = %TABLE%::regclass
     LOOP
         EXECUTE format('SELECT EXISTS (SELECT FROM %s c WHERE %s AND NOT EXISTS (SELECT FROM %s p WHERE %s))',
                        k.child, k.complete, k.parent, k.matching) INTO missing;
@@ -110,9 +110,7 @@ END $$)sql";
 // The rules on again and the keys checked, in one round trip.
 void rulesOnAndKeysChecked(db::Connection& target, const std::string& qualifiedTable) {
     std::string sql = std::string("SET LOCAL session_replication_role = origin;\n") + kCheckKeys;
-    std::string literal;
-    for (char c : qualifiedTable) literal += c == '\'' ? std::string("''") : std::string(1, c);
-    sql.replace(sql.find("%TABLE%"), 7, literal);
+    sql.replace(sql.find("%TABLE%"), 7, target.quoteLiteral(qualifiedTable));
     target.execute(sql);
 }
 

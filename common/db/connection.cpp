@@ -142,12 +142,25 @@ void Connection::runScript(std::string_view script, const SessionSettings& setti
     t.commit();
 }
 
-std::string Connection::quoteIdentifier(std::string_view name) const {
-    char* q = PQescapeIdentifier(handle(), name.data(), name.size());
-    if (!q) throw DbError(kSqlError, 0, PQerrorMessage(handle()));
+namespace {
+
+// libpq's quoting, which knows the session's encoding.
+std::string escaped(PGconn* conn, char* (*escape)(PGconn*, const char*, size_t), std::string_view text) {
+    char* q = escape(conn, text.data(), text.size());
+    if (!q) throw DbError(kSqlError, 0, PQerrorMessage(conn));
     std::string out(q);
     PQfreemem(q);
     return out;
+}
+
+}  // namespace
+
+std::string Connection::quoteIdentifier(std::string_view name) const {
+    return escaped(handle(), PQescapeIdentifier, name);
+}
+
+std::string Connection::quoteLiteral(std::string_view value) const {
+    return escaped(handle(), PQescapeLiteral, value);
 }
 
 bool Connection::inTransaction() const {

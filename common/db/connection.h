@@ -48,6 +48,9 @@ public:
 
     // A name made safe to stand in SQL text: the one place that quotes.
     std::string quoteIdentifier(std::string_view name) const;
+    // A value made safe to stand in SQL text as a literal, quotes included,
+    // where no parameter can go (a DO block).
+    std::string quoteLiteral(std::string_view value) const;
     bool inTransaction() const;
     // The session's role is a superuser now, as the server reports it.
     bool isSuperuser() const;

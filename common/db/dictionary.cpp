@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <optional>
 
@@ -177,7 +176,8 @@ std::string createClosedDatabase(Connection& folder, const fs::path& file, const
 // file the new database is of no use, so it goes.
 void finishDictionary(Connection& folder, const fs::path& file, const std::string& database, ServerKind kind) {
     try {
-        DictionaryFile{database, kind, TimeIn(std::chrono::system_clock::now(), "%Y-%m-%dT%H:%M:%SZ", Zone::Utc)}.write(file);
+        const std::string made = TimeIn(std::chrono::system_clock::now(), "%Y-%m-%dT%H:%M:%SZ", Zone::Utc);
+        DictionaryFile{database, kind, made}.write(file);
     } catch (...) {
         folder.execute("DROP DATABASE IF EXISTS " + folder.quoteIdentifier(database) + " WITH (FORCE)");
         throw;
